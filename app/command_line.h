@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the picstack executable.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  long long frames = -1;  // -1: until the window closes
+  std::optional<std::filesystem::path> userDir;
+  std::optional<std::filesystem::path> dataDir;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string helpText();
+
+}  // namespace app

@@ -1,0 +1,27 @@
+# Libraries come from the system (scripts/setup installs the Debian packages).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+if(TARGET glm::glm)
+  set(PICSTACK_GLM glm::glm)
+else()
+  set(PICSTACK_GLM glm)
+endif()
+
+if(PICSTACK_BUILD_SDL)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  find_package(OpenGL REQUIRED)
+endif()
+
+if(PICSTACK_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(PICSTACK_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,52 @@
+#pragma once
+// What every backend provides to the engine. Two exist: headless (fixed 1/60 s steps, scripted
+// fingers, recorded sound and haptics, no drawing) and SDL (a window, OpenGL, real devices).
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/audio_device.h"
+#include "engine/haptics/haptics_device.h"
+
+namespace engine {
+
+class Engine;
+class Time;
+
+// One pointer event, in screen pixels with the origin at the bottom left (y up).
+struct PointerEvent {
+  enum class Type { Down, Move, Up, Cancel };
+  Type type = Type::Down;
+  int finger = 0;  // the mouse is finger 0; touches get their own indices
+  glm::vec2 position{0.0f};
+};
+
+// What the backend gathered since the last frame.
+struct FrameInput {
+  std::vector<PointerEvent> pointers;
+  bool quit = false;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Collects the events that arrived since the last frame.
+  virtual FrameInput beginFrame() = 0;
+  // Unscaled seconds the new frame covers.
+  virtual float frameDelta() = 0;
+  // Seconds of real time since the backend started.
+  virtual double realtime() = 0;
+  // The screen (or window drawable) size in pixels.
+  virtual glm::ivec2 screenSize() const = 0;
+  // Draws the scene.
+  virtual void render(Engine& engine) = 0;
+  // Presents the frame and waits as long as the target frame rate asks.
+  virtual void endFrame(const Time& time) = 0;
+  // Sound and haptic output.
+  virtual AudioDevice& audio() = 0;
+  virtual HapticsDevice& haptics() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The engine's log: three levels, an optional context object, one swappable sink.
+//
+// The log is process-wide on purpose: data classes far from any engine context (a colour helper,
+// a file reader) report through it too. Tests swap the sink with a CaptureSink for their scope.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view toString(LogLevel level);
+
+struct LogEntry {
+  LogLevel level;
+  std::string message;
+  std::string context;  // name of the context object, empty when none was given
+};
+
+// Where log entries go. The default sink writes one line per entry to stderr.
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void write(const LogEntry& entry) = 0;
+};
+
+class StderrSink final : public LogSink {
+ public:
+  void write(const LogEntry& entry) override;
+};
+
+namespace log {
+
+void info(std::string_view message, const SceneObject* context = nullptr);
+void warning(std::string_view message, const SceneObject* context = nullptr);
+void error(std::string_view message, const SceneObject* context = nullptr);
+void write(LogLevel level, std::string_view message, const SceneObject* context = nullptr);
+
+// Replaces the sink; returns the previous one. A null sink restores the stderr sink.
+LogSink* setSink(LogSink* sink);
+LogSink& sink();
+
+// The one line format every sink that prints uses: "[warning] message (context)".
+std::string format(const LogEntry& entry);
+
+}  // namespace log
+
+// Records every entry while it lives, and restores the previous sink when it goes.
+// Optionally echoes to stderr so a failing test still shows what was logged.
+class CaptureSink final : public LogSink {
+ public:
+  explicit CaptureSink(bool echo = false);
+  ~CaptureSink() override;
+  CaptureSink(const CaptureSink&) = delete;
+  CaptureSink& operator=(const CaptureSink&) = delete;
+
+  void write(const LogEntry& entry) override;
+
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  // The messages of one level, in order.
+  std::vector<std::string> messages(LogLevel level) const;
+  std::vector<std::string> errors() const { return messages(LogLevel::Error); }
+  std::vector<std::string> warnings() const { return messages(LogLevel::Warning); }
+  std::vector<std::string> infos() const { return messages(LogLevel::Info); }
+  // True when some entry of that level contains the text.
+  bool contains(LogLevel level, std::string_view text) const;
+  void clear() { entries_.clear(); }
+
+ private:
+  std::vector<LogEntry> entries_;
+  LogSink* previous_;
+  bool echo_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Engine: the context every service hangs off, and the frame loop. A test can make several engines;
+// nothing in the engine is global but the log and the process-wide random source.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/app_data.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+class Backend;
+class Input;
+class KeyValueStore;
+class RoutineRunner;
+class Scene;
+class SceneManager;
+class TweenRunner;
+
+struct EngineOptions {
+  std::filesystem::path dataPath;  // the read-only data folder
+  std::filesystem::path userPath;  // the per-user folder (created when missing)
+  bool inMemoryStore = false;      // tests: a store that never touches the disk
+};
+
+class Engine {
+ public:
+  Engine(Backend& backend, EngineOptions options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Backend& backend() const { return backend_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  const AppData& appData() const { return appData_; }
+  KeyValueStore& store() const { return *store_; }
+  Scene& scene() const { return *scene_; }
+  SceneManager& scenes() const { return *scenes_; }
+  RoutineRunner& routines() const { return *routines_; }
+  TweenRunner& tweens() const { return *tweens_; }
+  Input& input() const { return *input_; }
+
+  // Runs one frame.
+  void runFrame();
+  // Runs frames until `frames` have run or the backend asked to quit.
+  void run(long long frames);
+  bool quitRequested() const { return quit_; }
+
+ private:
+  Backend& backend_;
+  Time time_;
+  AppData appData_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<SceneManager> scenes_;
+  // Last, so that it goes first: destroying its objects runs steps that use the services above.
+  std::unique_ptr<Scene> scene_;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The routine scheduler: runs each started routine's steps when its wait is over. Routines belong to
+// a component and stop with it (destroyed, or its object deactivated).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/routine/enumerator.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+
+class RoutineRunner {
+ public:
+  explicit RoutineRunner(Engine& engine);
+  ~RoutineRunner();
+  RoutineRunner(const RoutineRunner&) = delete;
+  RoutineRunner& operator=(const RoutineRunner&) = delete;
+
+  // Runs the routine's first step now and keeps it while it waits. A step that throws ends the
+  // routine with an error in the log.
+  RoutineHandle start(Component& owner, std::shared_ptr<Enumerator> routine);
+  // Safe at any time, also from inside the routine being stopped.
+  void stop(RoutineHandle handle);
+  void stopAll(const Component& owner);
+  bool isRunning(RoutineHandle handle) const;
+  std::size_t runningCount() const;
+
+  // Frame steps: waits for the next frame, game time, real time and conditions; then the end of frame.
+  void resumeFrameWaits();
+  void resumeEndOfFrame();
+
+ private:
+  struct Running;
+  void advance(Running& routine);
+  void suspend(Running& routine, const WaitInstruction* wait);
+  bool ready(Running& routine);
+  void compact();
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<Running>> running_;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t phase_ = 0;
+};
+
+}  // namespace engine

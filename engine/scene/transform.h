@@ -4,6 +4,10 @@
 //
 // Euler angles are in degrees and apply z first, then x, then y (a rotation of (x, y, z) is
 // yaw(y) * pitch(x) * roll(z)); world values are computed on demand, so they are always current.
+//
+// Directions: forward is +z, up is +y, right is +x. A camera looks along its forward with +x to the
+// right of the screen and +y up (a left-handed view): the scene data (camera placements, the board
+// running along +x and +z) are authored for it. A positive x angle tilts forward downwards.
 
 #include <string_view>
 #include <vector>

@@ -1,0 +1,188 @@
+#include "tools/datagen/levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/core/random.h"
+
+namespace datagen {
+namespace {
+
+template <class T>
+void shuffle(std::vector<T>& items, engine::SeededRandom& rng) {
+  for (int n = static_cast<int>(items.size()); n > 1; --n) std::swap(items[static_cast<std::size_t>(n - 1)], items[static_cast<std::size_t>(rng.range(0, n))]);
+}
+
+std::vector<int> shuffledTypes(engine::SeededRandom& rng) {
+  std::vector<int> types(9);
+  std::iota(types.begin(), types.end(), 1);
+  shuffle(types, rng);
+  return types;
+}
+
+std::string list(const std::vector<int>& values) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + std::to_string(values[i]);
+  return out + "]";
+}
+
+std::string lists(const std::vector<std::vector<int>>& rows) {
+  if (rows.empty()) return "[]";
+  std::string out = "[\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) out += "    " + list(rows[i]) + (i + 1 < rows.size() ? ",\n" : "\n");
+  return out + "  ]";
+}
+
+}  // namespace
+
+std::vector<LevelPlan> levelPlans() {
+  // Boards grow from 3 x 4 to 7 x 9 interior cells; each level has its own picture.
+  const int sizes[kLevelCount][2] = {{3, 4}, {3, 4}, {4, 4}, {4, 5}, {4, 5}, {5, 5}, {5, 6}, {5, 6}, {5, 7}, {6, 7},
+                                     {6, 7}, {6, 8}, {6, 8}, {7, 8}, {7, 8}, {7, 9}, {7, 9}, {7, 9}, {7, 9}, {7, 9}};
+  const Theme themes[] = {Theme::Landscape, Theme::Seaside,    Theme::Flowers, Theme::Balloons,
+                          Theme::NightCity, Theme::Underwater, Theme::Mandala, Theme::Space};
+  const Palette palettes[] = {
+      {hex(0x7EC8F0), hex(0xFCE6C9), hex(0x6C8EBF), hex(0x4E9A4B), hex(0xFFD166)},  // spring day
+      {hex(0x5AB0E8), hex(0xFFE3B3), hex(0x2374AB), hex(0x7A5C3E), hex(0xFFF1A8)},  // bright coast
+      {hex(0xFFF4E0), hex(0xA8E6A1), hex(0xFF6B8B), hex(0x9B5DE5), hex(0xFF9F1C)},  // meadow
+      {hex(0x9ED8F7), hex(0xE8F6FF), hex(0xEF476F), hex(0x6AB04C), hex(0x118AB2)},  // balloon sky
+      {hex(0x0B1D3A), hex(0x3D2C6B), hex(0x1A2340), hex(0xFFD76E), hex(0xFFF4D6)},  // night
+      {hex(0x1FA2C7), hex(0x0A3D62), hex(0xFF7F50), hex(0xFFD6E0), hex(0xE9C46A)},  // reef
+      {hex(0x264653), hex(0x2A9D8F), hex(0xE9C46A), hex(0xF4A261), hex(0xE76F51)},  // rosette
+      {hex(0x0D0B26), hex(0x2B1055), hex(0x7B2FBE), hex(0xF4A259), hex(0x43AA8B)},  // space
+      {hex(0xF6BD60), hex(0xF7EDE2), hex(0xB5838D), hex(0xB5541C), hex(0xFFF3B0)},  // autumn
+      {hex(0xF08A5D), hex(0xF9ED69), hex(0x6A2C70), hex(0x3D2B1F), hex(0xFFF5C0)},  // sunset coast
+      {hex(0xFDE2E4), hex(0xCDEAC0), hex(0xFFAFCC), hex(0xA2D2FF), hex(0xFFC8DD)},  // pastel garden
+      {hex(0xF7B267), hex(0xFDE4CF), hex(0xD7263D), hex(0x7A6C5D), hex(0x1B998B)},  // evening flight
+      {hex(0x240046), hex(0x5A189A), hex(0x10002B), hex(0xFF9E00), hex(0xE0AAFF)},  // purple city
+      {hex(0x48CAE4), hex(0x023E8A), hex(0xF72585), hex(0xFFBE0B), hex(0xF4D35E)},  // tropical reef
+      {hex(0x6D2E46), hex(0xA26769), hex(0xECE2D0), hex(0xD5B9B2), hex(0xF9C80E)},  // warm rosette
+      {hex(0x011627), hex(0x0B3954), hex(0x2EC4B6), hex(0xFF9F1C), hex(0xE71D36)},  // teal space
+      {hex(0xBFD7EA), hex(0xF2F7FA), hex(0x8AA1B1), hex(0x3E7C59), hex(0xFFF7D6)},  // winter
+      {hex(0xFFB4A2), hex(0xFFE5D9), hex(0x4D908E), hex(0x6B4226), hex(0xFFF0B5)},  // dawn coast
+      {hex(0xFFFCF2), hex(0xB8F2E6), hex(0xFF5D8F), hex(0x3A86FF), hex(0xFFBE0B)},  // bright meadow
+      {hex(0x1D3557), hex(0x457B9D), hex(0xA8DADC), hex(0xF1FAEE), hex(0xE63946)},  // cool rosette
+  };
+  const Theme laterThemes[] = {Theme::Landscape, Theme::Seaside, Theme::Flowers, Theme::Balloons, Theme::NightCity,
+                               Theme::Underwater, Theme::Mandala, Theme::Space, Theme::Landscape, Theme::Seaside,
+                               Theme::Flowers, Theme::Mandala};
+  std::vector<LevelPlan> plans;
+  for (int i = 0; i < kLevelCount; ++i) {
+    const Theme theme = i < 8 ? themes[i] : laterThemes[i - 8];
+    const int drops = 8 + static_cast<int>(std::lround(22.0 * i / (kLevelCount - 1)));
+    plans.push_back({i, sizes[i][0], sizes[i][1], drops, {theme, palettes[i], 7919u * static_cast<std::uint32_t>(i + 1)}});
+  }
+  return plans;
+}
+
+LevelLayout layLevel(const LevelPlan& plan) {
+  engine::SeededRandom rng(104729u + static_cast<std::uint64_t>(plan.index) * 31u);
+  const int cells = plan.interiorColumns * plan.interiorRows;
+  const int open = std::clamp(static_cast<int>(std::lround(plan.drops * 0.7)), 1, std::min(cells, plan.drops));
+
+  std::vector<int> order(static_cast<std::size_t>(cells));
+  std::iota(order.begin(), order.end(), 0);
+  shuffle(order, rng);
+  if (plan.index == 0) {
+    // The first level teaches with its first two stacks: cell 0 sits right above the first spawn slot.
+    order.erase(std::remove_if(order.begin(), order.end(), [](int c) { return c <= 1; }), order.end());
+    order.insert(order.begin(), {0, 1});
+  }
+  std::vector<int> openCells(order.begin(), order.begin() + open);
+  std::vector<int> stacksPerCell(static_cast<std::size_t>(open), 1);
+  for (int extra = plan.drops - open; extra > 0;) {
+    const int k = rng.range(plan.index == 0 ? 2 : 0, open);
+    if (stacksPerCell[static_cast<std::size_t>(k)] < 3) {
+      ++stacksPerCell[static_cast<std::size_t>(k)];
+      --extra;
+    }
+  }
+
+  LevelLayout layout;
+  std::vector<std::vector<int>> stacks;
+  std::vector<std::vector<int>> tutorialStacks;
+  for (int k = 0; k < open; ++k) {
+    const int cell = openCells[static_cast<std::size_t>(k)];
+    const int count = stacksPerCell[static_cast<std::size_t>(k)];
+    std::vector<int> types = shuffledTypes(rng);
+    int prefilled = 0;
+    if (plan.index == 0 && k < 2) {
+      prefilled = k == 0 ? 5 : 4;
+    } else if (rng.value01() < 0.6f) {
+      prefilled = rng.range(1, 9 - count + 1);
+    }
+    if (prefilled > 0) {
+      std::vector<int> standing(types.begin(), types.begin() + prefilled);
+      standing.push_back(cell);
+      layout.fullSlots.push_back(standing);
+    }
+    // Cut the remaining types into `count` non-empty stacks.
+    std::vector<int> rest(types.begin() + prefilled, types.end());
+    std::vector<int> cuts;
+    std::set<int> chosen;
+    while (static_cast<int>(chosen.size()) < count - 1) chosen.insert(rng.range(1, static_cast<int>(rest.size())));
+    int begin = 0;
+    chosen.insert(static_cast<int>(rest.size()));
+    for (int end : chosen) {
+      std::vector<int> stack(rest.begin() + begin, rest.begin() + end);
+      stack.push_back(cell);
+      (plan.index == 0 && k < 2 ? tutorialStacks : stacks).push_back(stack);
+      begin = end;
+    }
+  }
+  for (std::size_t k = static_cast<std::size_t>(open); k < order.size(); ++k) {
+    std::vector<int> complete = shuffledTypes(rng);
+    complete.push_back(order[k]);
+    layout.fullSlots.push_back(complete);
+  }
+  shuffle(stacks, rng);
+  layout.levelData = tutorialStacks;
+  layout.levelData.insert(layout.levelData.end(), stacks.begin(), stacks.end());
+  std::sort(layout.fullSlots.begin(), layout.fullSlots.end(),
+            [](const auto& a, const auto& b) { return a.back() < b.back(); });
+  return layout;
+}
+
+std::string levelJson(const LevelPlan& plan, const LevelLayout& layout) {
+  return "{\n  \"Type\": " + std::to_string(plan.index) + ",\n  \"FullSlots\": " + lists(layout.fullSlots) +
+         ",\n  \"LevelData\": " + lists(layout.levelData) + "\n}\n";
+}
+
+std::string cameraJson(const std::vector<LevelPlan>& plans) {
+  // The camera looks down at 60 degrees. The board and the spawn row in front of it must fit the width
+  // of a 9:16 portrait screen and the band between the top bar and the lower fifth of the screen.
+  constexpr float kPitch = 60.0f;
+  constexpr float kAspect = 9.0f / 16.0f;
+  constexpr float kBandTop = 0.88f, kBandBottom = 0.15f;
+  const float pitch = kPitch * 3.14159265f / 180.0f;
+  const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
+  const glm::vec3 up{0.0f, std::cos(pitch), std::sin(pitch)};
+
+  std::set<std::pair<int, int>> seen;
+  std::vector<std::string> entries;
+  for (const LevelPlan& plan : plans) {
+    const int rows = plan.rows(), columns = plan.columns();
+    if (!seen.insert({rows, columns}).second) continue;
+    const float depth = up.z * static_cast<float>(rows + 1) + 0.6f;
+    const float sizeForWidth = (static_cast<float>(columns) * 0.5f + 0.3f) / kAspect;
+    const float sizeForHeight = depth / (2.0f * (kBandTop - kBandBottom));
+    const float size = std::max(sizeForWidth, sizeForHeight);
+    const glm::vec3 centre{static_cast<float>(columns) * 0.5f, 0.0f, (static_cast<float>(rows) - 1.0f) * 0.5f};
+    const float lift = ((kBandTop + kBandBottom) - 1.0f) * size;  // where the band's middle sits, in world units
+    const glm::vec3 position = centre - forward * 20.0f - up * lift;
+    entries.push_back(fmt::format(
+        "    {{\"RowCount\": {}, \"ColumnCount\": {}, \"OSize\": {:.3f}, \"Position\": [{:.3f}, {:.3f}, {:.3f}], "
+        "\"Rotation\": [{:.1f}, 0.0, 0.0]}}",
+        rows, columns, size, position.x, position.y, position.z, kPitch));
+  }
+  std::string out = "{\n  \"CameraDatas\": [\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) out += entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");
+  return out + "  ]\n}\n";
+}
+
+}  // namespace datagen

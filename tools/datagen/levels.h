@@ -1,0 +1,38 @@
+#pragma once
+// The level layouts and camera placements: which stacks a level deals, which cells start filled,
+// and where the camera stands for each board size.
+
+#include <string>
+#include <vector>
+
+#include "tools/datagen/pictures.h"
+
+namespace datagen {
+
+constexpr int kPixelsPerCell = 128;
+constexpr int kLevelCount = 20;
+
+struct LevelPlan {
+  int index;
+  int interiorColumns;
+  int interiorRows;
+  int drops;  // stacks the player places
+  PictureSpec picture;
+
+  int columns() const { return interiorColumns + 2; }
+  int rows() const { return interiorRows + 2; }
+};
+
+struct LevelLayout {
+  std::vector<std::vector<int>> levelData;  // the dealt stacks, in dealing order
+  std::vector<std::vector<int>> fullSlots;  // stacks already standing on their cells
+};
+
+std::vector<LevelPlan> levelPlans();
+LevelLayout layLevel(const LevelPlan& plan);
+// The level file's text: one inner list per line.
+std::string levelJson(const LevelPlan& plan, const LevelLayout& layout);
+// The camera file's text, one entry per board size of the plans.
+std::string cameraJson(const std::vector<LevelPlan>& plans);
+
+}  // namespace datagen

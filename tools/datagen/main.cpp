@@ -1,0 +1,57 @@
+// picstack-datagen: writes the game's level files, camera file and pictures into a data folder.
+//   picstack-datagen data        (run from the repository root; the output is committed)
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <stb_image_write.h>
+
+#include "tools/datagen/levels.h"
+#include "tools/datagen/pictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writeText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+bool writePng(const fs::path& path, const datagen::Canvas& canvas) {
+  const auto pixels = canvas.rgba8();
+  return stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 4, pixels.data(), canvas.width() * 4) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: picstack-datagen DATA_DIR\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  fs::create_directories(root / "LevelDatas");
+  fs::create_directories(root / "Pictures");
+  const auto plans = datagen::levelPlans();
+  for (const auto& plan : plans) {
+    const auto layout = datagen::layLevel(plan);
+    const std::string levelName = fmt::format("LevelData_{:04}.json", plan.index);
+    if (!writeText(root / "LevelDatas" / levelName, datagen::levelJson(plan, layout))) return 1;
+    const auto picture = datagen::paintPicture(plan.picture, plan.columns() * datagen::kPixelsPerCell,
+                                               plan.rows() * datagen::kPixelsPerCell);
+    if (!writePng(root / "Pictures" / fmt::format("Level_{:02}.png", plan.index), picture)) return 1;
+    if (!writePng(root / "Pictures" / fmt::format("Filler_{:02}.png", plan.index), datagen::paintFillerTile(plan.picture)))
+      return 1;
+    std::printf("level %2d: %d x %d cells, %2zu stacks to place, %2zu standing, %s picture\n", plan.index,
+                plan.interiorColumns, plan.interiorRows, layout.levelData.size(), layout.fullSlots.size(),
+                datagen::themeName(plan.picture.theme));
+  }
+  if (!writeText(root / "LevelDatas" / "Camera.json", datagen::cameraJson(plans))) return 1;
+  std::printf("wrote %zu levels, their pictures and Camera.json to %s\n", plans.size(), root.c_str());
+  return 0;
+}

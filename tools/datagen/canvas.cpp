@@ -73,8 +73,20 @@ Sdf rotated(Sdf shape, glm::vec2 pivot, float radians) {
   };
 }
 
-Canvas::Canvas(int width, int height, Rgb background)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), background) {}
+Canvas::Canvas(int width, int height, Rgb background, float backgroundAlpha)
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width * height), background),
+      alpha_(static_cast<std::size_t>(width * height), backgroundAlpha) {}
+
+void Canvas::blend(std::size_t index, const Rgb& colour, float coverage) {
+  // "Over" compositing, so shapes on a transparent canvas keep their own colour at soft edges.
+  const float below = alpha_[index];
+  const float out = coverage + below * (1.0f - coverage);
+  if (out <= 0.0f) return;
+  pixels_[index] = (colour * coverage + pixels_[index] * below * (1.0f - coverage)) / out;
+  alpha_[index] = out;
+}
 
 void Canvas::shade(const std::function<Rgb(glm::vec2)>& colourAt) {
   for (int y = 0; y < height_; ++y)
@@ -99,8 +111,7 @@ void Canvas::fill(const Sdf& shape, const std::function<Rgb(glm::vec2)>& colourA
       const glm::vec2 p{x + 0.5f, y + 0.5f};
       const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f) * alpha;
       if (coverage <= 0.0f) continue;
-      Rgb& px = pixels_[static_cast<std::size_t>(y * width_ + x)];
-      px = mix(px, colourAt(p), coverage);
+      blend(static_cast<std::size_t>(y * width_ + x), colourAt(p), coverage);
     }
 }
 
@@ -110,18 +121,17 @@ void Canvas::glow(const Sdf& shape, const Rgb& colour, float radius, float alpha
       const float d = shape({x + 0.5f, y + 0.5f});
       if (d > radius) continue;
       const float t = d <= 0.0f ? 1.0f : 1.0f - d / radius;
-      Rgb& px = pixels_[static_cast<std::size_t>(y * width_ + x)];
-      px = mix(px, colour, t * t * alpha);
+      blend(static_cast<std::size_t>(y * width_ + x), colour, t * t * alpha);
     }
 }
 
 std::vector<std::uint8_t> Canvas::rgba8() const {
   std::vector<std::uint8_t> out;
   out.reserve(pixels_.size() * 4);
-  for (const Rgb& p : pixels_) {
-    for (int i = 0; i < 3; ++i)
-      out.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(p[i], 0.0f, 1.0f) * 255.0f)));
-    out.push_back(255);
+  const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+    for (int c = 0; c < 3; ++c) out.push_back(byte(pixels_[i][c]));
+    out.push_back(byte(alpha_[i]));
   }
   return out;
 }

@@ -30,7 +30,7 @@ Sdf rotated(Sdf shape, glm::vec2 pivot, float radians);
 
 class Canvas {
  public:
-  Canvas(int width, int height, Rgb background = Rgb(1.0f));
+  Canvas(int width, int height, Rgb background = Rgb(1.0f), float backgroundAlpha = 1.0f);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -46,13 +46,17 @@ class Canvas {
   void glow(const Sdf& shape, const Rgb& colour, float radius, float alpha);
 
   Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  float alphaAt(int x, int y) const { return alpha_[static_cast<std::size_t>(y * width_ + x)]; }
   // 8-bit RGBA rows from the top.
   std::vector<std::uint8_t> rgba8() const;
 
  private:
   int width_;
   int height_;
+  void blend(std::size_t index, const Rgb& colour, float coverage);
+
   std::vector<Rgb> pixels_;
+  std::vector<float> alpha_;
 };
 
 // Smooth 1D and 2D value noise in [0, 1], fixed by a seed.

@@ -11,6 +11,7 @@
 
 #include "tools/datagen/levels.h"
 #include "tools/datagen/pictures.h"
+#include "tools/datagen/sprites.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
                 datagen::themeName(plan.picture.theme));
   }
   if (!writeText(root / "LevelDatas" / "Camera.json", datagen::cameraJson(plans))) return 1;
-  std::printf("wrote %zu levels, their pictures and Camera.json to %s\n", plans.size(), root.c_str());
+  fs::create_directories(root / "Sprites");
+  for (const auto& sprite : datagen::paintSprites())
+    if (!writePng(root / "Sprites" / (sprite.name + ".png"), sprite.canvas)) return 1;
+  std::printf("wrote %zu levels, their pictures, Camera.json and the interface sprites to %s\n", plans.size(), root.c_str());
   return 0;
 }

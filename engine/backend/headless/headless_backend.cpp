@@ -6,8 +6,19 @@ FrameInput HeadlessBackend::beginFrame() {
   ++frames_;
   FrameInput input;
   input.pointers.swap(queued_);
+  if (!scripted_.empty()) {
+    input.pointers.insert(input.pointers.end(), scripted_.front().begin(), scripted_.front().end());
+    scripted_.pop_front();
+  }
   input.quit = quit_;
   return input;
+}
+
+void HeadlessBackend::play(const FingerScript& script) {
+  const auto& frames = script.frames();
+  if (scripted_.size() < frames.size()) scripted_.resize(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    scripted_[i].insert(scripted_[i].end(), frames[i].begin(), frames[i].end());
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // The headless backend: no window, no GPU, no sound card. Every frame is exactly 1/60 s of real and
 // game time, so runs are deterministic; tests queue pointer events that arrive with the next frame.
 
+#include <deque>
 #include <vector>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/headless/finger_script.h"
 #include "engine/backend/headless/recording_devices.h"
 
 namespace engine {
@@ -20,6 +22,11 @@ class HeadlessBackend : public Backend {
   double realtime() override { return static_cast<double>(frames_) * kStep; }
   glm::ivec2 screenSize() const override { return screenSize_; }
   void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  // A safe area to report instead of the whole screen (a notch, for tests); (0, 0, 0, 0): none.
+  glm::ivec4 safeArea() const override {
+    return safeArea_.z > 0 && safeArea_.w > 0 ? safeArea_ : Backend::safeArea();
+  }
+  void setSafeArea(glm::ivec4 area) { safeArea_ = area; }
   void render(Engine&) override {}
   void endFrame(const Time&) override {}
   RecordingAudioDevice& audio() override { return audio_; }
@@ -27,13 +34,21 @@ class HeadlessBackend : public Backend {
 
   // Queues an event for the next frame.
   void push(const PointerEvent& event) { queued_.push_back(event); }
+  // Plays a script from the next frame on; scripts played together run side by side (several fingers).
+  void play(const FingerScript& script);
+  // A press and release at a point: down in the next frame, up in the one after.
+  void tap(glm::vec2 position, int finger = 0) { play(FingerScript(finger).down(position).up()); }
+  // Frames of played scripts still to come.
+  int scriptedFramesLeft() const { return static_cast<int>(scripted_.size()); }
   void requestQuit() { quit_ = true; }
 
  private:
   glm::ivec2 screenSize_;
+  glm::ivec4 safeArea_{0};
   RecordingAudioDevice audio_;
   RecordingHapticsDevice haptics_;
   std::vector<PointerEvent> queued_;
+  std::deque<std::vector<PointerEvent>> scripted_;  // front: the next frame's
   long long frames_ = 0;
   bool quit_ = false;
 };

@@ -1,0 +1,189 @@
+#include "engine/sdk/analytics_store.h"
+
+#include <chrono>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS progression_events ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " status TEXT NOT NULL,"
+    " progression_id TEXT NOT NULL,"
+    " wall_time TEXT NOT NULL,"
+    " realtime REAL NOT NULL)";
+constexpr const char* kInsert =
+    "INSERT INTO progression_events (status, progression_id, wall_time, realtime) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kSelect =
+    "SELECT seq, status, progression_id, wall_time, realtime FROM progression_events ORDER BY seq";
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Opens the database and proves it is ours and healthy: not corrupt, with a table our statements fit.
+sqlite3* openChecked(const std::string& path, std::string& why) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    why = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt* check = nullptr;
+  bool healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+                 sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) != nullptr &&
+                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  sqlite3_finalize(check);
+  // FULL makes each append reach the disk before it returns.
+  healthy = healthy && exec(db, "PRAGMA synchronous=FULL") && exec(db, kCreateTable);
+  for (const char* sql : {kInsert, kSelect}) {
+    sqlite3_stmt* probe = nullptr;
+    healthy = healthy && sqlite3_prepare_v2(db, sql, -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+  }
+  if (!healthy) {
+    why = sqlite3_errmsg(db);
+    if (why == "not an error") why = "not an analytics database";
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
+
+fs::path asidePath(const fs::path& path) {
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  std::error_code ec;
+  fs::path aside = path;
+  aside += ".corrupt-" + std::to_string(stamp);
+  for (int n = 1; fs::exists(aside, ec); ++n) {
+    aside = path;
+    aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+  }
+  return aside;
+}
+
+bool parseStatus(std::string_view text, ProgressionStatus& status) {
+  for (ProgressionStatus s : {ProgressionStatus::Start, ProgressionStatus::Complete})
+    if (text == toString(s)) {
+      status = s;
+      return true;
+    }
+  return false;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+}  // namespace
+
+std::string_view toString(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "Start";
+    case ProgressionStatus::Complete: return "Complete";
+  }
+  return "?";
+}
+
+AnalyticsStore::AnalyticsStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
+  if (!db_) return;
+  sqlite3_prepare_v2(db_, kInsert, -1, &insertStmt_, nullptr);
+  sqlite3_prepare_v2(db_, kSelect, -1, &selectStmt_, nullptr);
+}
+
+AnalyticsStore::~AnalyticsStore() {
+  sqlite3_finalize(insertStmt_);
+  sqlite3_finalize(selectStmt_);
+  sqlite3_close(db_);
+}
+
+std::unique_ptr<AnalyticsStore> AnalyticsStore::openInMemory() {
+  std::string why;
+  sqlite3* db = openChecked(":memory:", why);
+  if (!db) log::error("the in-memory analytics log cannot be created (" + why + ")");
+  return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(db, {}));
+}
+
+std::unique_ptr<AnalyticsStore> AnalyticsStore::openFile(const fs::path& path) {
+  std::string why;
+  if (sqlite3* db = openChecked(path.string(), why))
+    return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(db, path));
+
+  // Keep the damaged file for whoever wants to look at it, and start afresh beside it.
+  const fs::path aside = asidePath(path);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    log::error("the analytics log '" + path.string() + "' cannot be opened (" + why + ") nor moved aside to '" +
+               aside.string() + "' (" + ec.message() + "); events are kept in memory for this run only");
+    return openInMemory();
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    fs::path side = path;
+    side += suffix;
+    fs::path sideAside = aside;
+    sideAside += suffix;
+    if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
+  }
+  log::error("the analytics log '" + path.string() + "' was damaged (" + why + "); it was moved aside to '" +
+             aside.string() + "' and a fresh log was started");
+  std::string again;
+  if (sqlite3* db = openChecked(path.string(), again))
+    return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(db, path));
+  log::error("a fresh analytics log cannot be created at '" + path.string() + "' (" + again +
+             "); events are kept in memory for this run only");
+  return openInMemory();
+}
+
+bool AnalyticsStore::append(const ProgressionEvent& event) {
+  if (!insertStmt_) {
+    log::error("the analytics event " + std::string(toString(event.status)) + " '" + event.id +
+               "' is lost: the analytics log is not open");
+    return false;
+  }
+  const std::string_view status = toString(event.status);
+  sqlite3_reset(insertStmt_);
+  sqlite3_bind_text(insertStmt_, 1, status.data(), static_cast<int>(status.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(insertStmt_, 2, event.id.data(), static_cast<int>(event.id.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(insertStmt_, 3, event.wallTime.data(), static_cast<int>(event.wallTime.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_double(insertStmt_, 4, event.realtime);
+  const bool ok = sqlite3_step(insertStmt_) == SQLITE_DONE;
+  if (!ok)
+    log::error("the analytics event " + std::string(status) + " '" + event.id + "' could not be written: " +
+               sqlite3_errmsg(db_));
+  sqlite3_reset(insertStmt_);
+  sqlite3_clear_bindings(insertStmt_);
+  return ok;
+}
+
+std::vector<ProgressionEvent> AnalyticsStore::events() const {
+  std::vector<ProgressionEvent> out;
+  if (!selectStmt_) return out;
+  sqlite3_reset(selectStmt_);
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(selectStmt_)) == SQLITE_ROW) {
+    ProgressionEvent event;
+    const std::string status = columnText(selectStmt_, 1);
+    if (!parseStatus(status, event.status)) {
+      log::error("the analytics log '" + path_.string() + "' has an unknown status '" + status + "' in row " +
+                 std::to_string(sqlite3_column_int64(selectStmt_, 0)) + "; the row is left out");
+      continue;
+    }
+    event.id = columnText(selectStmt_, 2);
+    event.wallTime = columnText(selectStmt_, 3);
+    event.realtime = sqlite3_column_double(selectStmt_, 4);
+    out.push_back(std::move(event));
+  }
+  if (rc != SQLITE_DONE) log::error("the analytics log could not be read to the end: " + std::string(sqlite3_errmsg(db_)));
+  sqlite3_reset(selectStmt_);
+  return out;
+}
+
+}  // namespace engine

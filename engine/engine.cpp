@@ -3,13 +3,19 @@
 #include <system_error>
 
 #include "engine/backend/backend.h"
+#include "engine/camera/cameras.h"
 #include "engine/core/log.h"
+#include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/routine/routine_runner.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/sdk/analytics.h"
+#include "engine/sdk/social.h"
 #include "engine/store/key_value_store.h"
 #include "engine/tween/tween_runner.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
@@ -34,18 +40,29 @@ Engine::Engine(Backend& backend, EngineOptions options)
       store_(openStore(options)),
       routines_(std::make_unique<RoutineRunner>(*this)),
       tweens_(std::make_unique<TweenRunner>(*this)),
+      physics_(std::make_unique<Physics>(*this)),
+      cameras_(std::make_unique<Cameras>(*this)),
       input_(std::make_unique<Input>(*this)),
+      ui_(std::make_unique<Ui>(*this)),
+      haptics_(std::make_unique<Haptics>(*this)),
+      analytics_(std::make_unique<Analytics>(
+          *this, options.inMemoryAnalytics ? AnalyticsStorage::Memory : AnalyticsStorage::File)),
+      social_(std::make_unique<Social>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
       scene_(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() { scene_.reset(); }
 
 // The frame order. This is the one place it is written down; everything else follows it.
-//   1. input         the backend's events since the last frame become this frame's fingers
+//   1. input         the UI takes the backend's pointer events first (presses, releases, its clicks'
+//                    listeners run here); then the events become this frame's fingers;
+//                    the SDK layers deliver the answers that are due (their callbacks run here)
 //   2. starts        first-frame steps of components enabled since the last pass
 //   3. updates       per-frame steps, in the order the components were added
 //   4. routines      waits for the next frame, game time, real time and conditions
 //   5. tweens        every running tween and delayed call advances
+//   5b. camera rig   each camera rig takes its virtual camera's placement, after the tweens so a
+//                    shake shows in the frame it happens
 //   6. destruction   objects and components destroyed during the frame are gone
 //   7. render        the backend draws the scene
 //   8. end of frame  routines waiting for the end of the frame
@@ -54,11 +71,14 @@ void Engine::runFrame() {
   FrameInput frameInput = backend_.beginFrame();
   if (frameInput.quit) quit_ = true;
   time_.beginFrame(backend_.frameDelta(), backend_.realtime());
+  ui_->processPointers(frameInput.pointers);
   input_->beginFrame(frameInput.pointers);
+  social_->tick();
   scene_->runStarts();
   scene_->runUpdates();
   routines_->resumeFrameWaits();
   tweens_->update();
+  cameras_->updateRigs();
   scene_->flushDestroyed();
   backend_.render(*this);
   routines_->resumeEndOfFrame();

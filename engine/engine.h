@@ -10,18 +10,25 @@
 
 namespace engine {
 
+class Analytics;
 class Backend;
+class Cameras;
+class Haptics;
 class Input;
 class KeyValueStore;
+class Physics;
 class RoutineRunner;
 class Scene;
 class SceneManager;
+class Social;
 class TweenRunner;
+class Ui;
 
 struct EngineOptions {
   std::filesystem::path dataPath;  // the read-only data folder
   std::filesystem::path userPath;  // the per-user folder (created when missing)
   bool inMemoryStore = false;      // tests: a store that never touches the disk
+  bool inMemoryAnalytics = false;  // tests: an analytics log that never touches the disk
 };
 
 class Engine {
@@ -41,6 +48,12 @@ class Engine {
   RoutineRunner& routines() const { return *routines_; }
   TweenRunner& tweens() const { return *tweens_; }
   Input& input() const { return *input_; }
+  Physics& physics() const { return *physics_; }
+  Cameras& cameras() const { return *cameras_; }
+  Ui& ui() const { return *ui_; }
+  Haptics& haptics() const { return *haptics_; }
+  Analytics& analytics() const { return *analytics_; }
+  Social& social() const { return *social_; }
 
   // Runs one frame.
   void runFrame();
@@ -55,7 +68,13 @@ class Engine {
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Cameras> cameras_;
   std::unique_ptr<Input> input_;
+  std::unique_ptr<Ui> ui_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<Analytics> analytics_;
+  std::unique_ptr<Social> social_;
   std::unique_ptr<SceneManager> scenes_;
   // Last, so that it goes first: destroying its objects runs steps that use the services above.
   std::unique_ptr<Scene> scene_;

@@ -40,6 +40,12 @@ class Backend {
   virtual double realtime() = 0;
   // The screen (or window drawable) size in pixels.
   virtual glm::ivec2 screenSize() const = 0;
+  // The part of the screen clear of notches and rounded corners, in pixels with the origin at the
+  // bottom left: (x, y, width, height). The whole screen unless the backend knows better.
+  virtual glm::ivec4 safeArea() const {
+    const glm::ivec2 size = screenSize();
+    return {0, 0, size.x, size.y};
+  }
   // Draws the scene.
   virtual void render(Engine& engine) = 0;
   // Presents the frame and waits as long as the target frame rate asks.

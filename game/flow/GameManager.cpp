@@ -1,0 +1,74 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+#include "framework/core/BaseMediator.h"
+#include "framework/core/ClassName.h"
+#include "game/flow/GameEvents.h"
+#include "game/flow/IModelInjectable.h"
+
+namespace tq::vorn::game {
+
+using framework::core::BaseEventArgs;
+using framework::core::BaseManager;
+
+namespace {
+
+void handModel(const GameManager& owner, BaseManager& manager, const char* field,
+               const std::shared_ptr<GameModel>& gameModel) {
+  if (auto* target = dynamic_cast<IModelInjectable*>(&manager)) {
+    target->InjectModel(gameModel);
+    return;
+  }
+  engine::log::error(std::string("[") + field + "] of [" + framework::core::ClassNameOf(owner) + "] is a " +
+                         framework::core::ClassNameOf(manager) + ", which cannot take the game model (IModelInjectable)",
+                     &owner.sceneObject());
+}
+
+void reportUnset(const GameManager& owner, const char* field) {
+  engine::log::error(std::string("[") + field + "] of [" + framework::core::ClassNameOf(owner) +
+                         "] is not set; set it in the scene",
+                     &owner.sceneObject());
+}
+
+}  // namespace
+
+void GameManager::onCreate() { BaseGameManager::onCreate(); }
+
+void GameManager::onStart() { BaseGameManager::onStart(); }
+
+void GameManager::InjectModel(std::shared_ptr<GameModel> gameModel) {
+  _gameModel = std::move(gameModel);
+  auto boardMediator = std::make_shared<framework::core::BaseMediator>();
+
+  BaseManager* board = _dragLevelManager.get();
+  BaseManager* drag = _dragManager.get();
+  if (!board) reportUnset(*this, "_dragLevelManager");
+  if (!drag) reportUnset(*this, "_dragManager");
+  if (board) handModel(*this, *board, "_dragLevelManager", _gameModel);
+  if (drag) handModel(*this, *drag, "_dragManager", _gameModel);
+  if (board) board->InjectManager(this);
+  if (drag) drag->InjectManager(this);
+  if (board) board->InjectMediator(boardMediator);
+  if (drag) drag->InjectMediator(boardMediator);
+  if (drag) drag->sceneObject().setActive(true);
+  if (board) board->sceneObject().setActive(true);
+}
+
+void GameManager::Receive(const BaseEventArgs& baseEventArgs) {
+  if (dynamic_cast<const EventRestartLevel*>(&baseEventArgs)) {
+    BroadcastDownward(baseEventArgs);
+  } else if (dynamic_cast<const EventLevelComplete*>(&baseEventArgs)) {
+    Broadcast(baseEventArgs);
+  } else if (dynamic_cast<const EventLevelFailed*>(&baseEventArgs)) {
+    // The board side has no fail handling: the event stops here.
+  } else if (dynamic_cast<const EventNextLevel*>(&baseEventArgs)) {
+    BroadcastDownward(baseEventArgs);
+  } else if (dynamic_cast<const EventRetryLevel*>(&baseEventArgs)) {
+    BroadcastDownward(baseEventArgs);
+  } else if (dynamic_cast<const EventCreateLevel*>(&baseEventArgs)) {
+    Broadcast(baseEventArgs);
+  }
+}
+
+}  // namespace tq::vorn::game

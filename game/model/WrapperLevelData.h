@@ -1,0 +1,19 @@
+#pragma once
+// WrapperLevelData: one level file. Every inner list is a stack: segment types of the parent piece
+// and its contained pieces, then the target cell index (its sign is ignored).
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tq::vorn::game {
+
+struct WrapperLevelData {
+  int Type = 0;  // the level's picture: index into the board's pictures
+  std::vector<std::vector<int>> FullSlots;  // stacks that start in place on their cell
+  std::vector<std::vector<int>> LevelData;  // stacks the player places, in dealing order
+};
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WrapperLevelData, Type, FullSlots, LevelData)
+
+}  // namespace tq::vorn::game

@@ -50,12 +50,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         result.error = "--frames needs a whole number of frames, not '" + v + "'";
         break;
       }
-    } else if (arg == "--user-dir") {
+    } else if (arg == "--user-dir" || arg == "--data-dir") {
       if (!value(v)) break;
-      o.userDir = v;
-    } else if (arg == "--data-dir") {
-      if (!value(v)) break;
-      o.dataDir = v;
+      // An empty name would quietly mean the current folder.
+      if (v.empty()) {
+        result.error = arg + " needs a folder, not an empty name";
+        break;
+      }
+      (arg == "--user-dir" ? o.userDir : o.dataDir) = v;
     } else {
       result.error = "unknown option '" + arg + "' (see picstack --help)";
       break;

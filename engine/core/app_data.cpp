@@ -1,5 +1,6 @@
 #include "engine/core/app_data.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,10 +31,15 @@ std::optional<std::string> AppData::readFile(const fs::path& path) {
 
 std::optional<fs::path> AppData::pathFromFileUrl(std::string_view url) {
   constexpr std::string_view scheme = "file://";
-  if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
+  if (url.size() < scheme.size()) return std::nullopt;
+  // Schemes are case-insensitive ("FILE://" is the same URL).
+  for (std::size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return std::nullopt;
   std::string_view rest = url.substr(scheme.size());
+  // A query or a fragment is not part of the path (a '?' or '#' in a file name comes encoded).
+  rest = rest.substr(0, rest.find_first_of("?#"));
   // "file://localhost/x" and "file:///x" both name /x; any other host is not ours to read.
-  if (rest.substr(0, 9) == "localhost") rest.remove_prefix(9);
+  if (rest.substr(0, 10) == "localhost/") rest.remove_prefix(9);
   if (rest.empty() || rest.front() != '/') return std::nullopt;
 
   std::string decoded;
@@ -50,6 +56,8 @@ std::optional<fs::path> AppData::pathFromFileUrl(std::string_view url) {
       const int hi = hex(rest[i + 1]);
       const int lo = hex(rest[i + 2]);
       if (hi >= 0 && lo >= 0) {
+        // An encoded NUL would cut the path short where the file is opened: no such URL is valid.
+        if (hi == 0 && lo == 0) return std::nullopt;
         decoded.push_back(static_cast<char>(hi * 16 + lo));
         i += 2;
         continue;

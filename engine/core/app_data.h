@@ -37,7 +37,8 @@ class AppData {
   static std::filesystem::path defaultDataPath(const std::filesystem::path& executable);
   // The platform's per-user data folder for the game ($XDG_DATA_HOME/picstack, ~/.local/share/picstack).
   static std::filesystem::path defaultUserPath();
-  // The path a file:// URL names, percent-decoded; nothing when the text is not such a URL.
+  // The path a file:// URL names (host empty or "localhost"), percent-decoded, without query or
+  // fragment; nothing when the text is not such a URL or encodes a NUL.
   static std::optional<std::filesystem::path> pathFromFileUrl(std::string_view url);
 
  private:

@@ -47,14 +47,27 @@ RoutineHandle RoutineRunner::start(Component& owner, std::shared_ptr<Enumerator>
   return handle;
 }
 
+// Index loops: dropping a routine's frames runs its locals' destructors, which may start routines.
 void RoutineRunner::stop(RoutineHandle handle) {
-  for (auto& r : running_)
-    if (r->id == handle.id) r->finished = true;
+  for (std::size_t i = 0; i < running_.size(); ++i)
+    if (running_[i]->id == handle.id) finish(*running_[i]);
 }
 
 void RoutineRunner::stopAll(const Component& owner) {
-  for (auto& r : running_)
-    if (r->owner == &owner) r->finished = true;
+  for (std::size_t i = 0; i < running_.size(); ++i)
+    if (running_[i]->owner == &owner && !running_[i]->finished) finish(*running_[i]);
+}
+
+void RoutineRunner::finish(Running& routine) {
+  routine.finished = true;
+  // Let go of the routine's frames now, while its component still exists: a member routine's locals
+  // may refer to it. A step that is running holds its own enumerator until it returns.
+  std::vector<std::shared_ptr<Enumerator>> stack = std::move(routine.stack);
+  routine.stack.clear();
+}
+
+const SceneObject* RoutineRunner::ownerObject(const Running& routine) const {
+  return routine.ownerLife.expired() ? nullptr : &routine.owner->sceneObject();
 }
 
 bool RoutineRunner::isRunning(RoutineHandle handle) const {
@@ -77,8 +90,12 @@ void RoutineRunner::advance(Running& routine) {
     try {
       more = top->moveNext();
     } catch (const std::exception& e) {
-      log::error(std::string("a routine ended with an error: ") + e.what());
-      routine.finished = true;
+      log::error(std::string("a routine ended with an error: ") + e.what(), ownerObject(routine));
+      finish(routine);
+      return;
+    } catch (...) {
+      log::error("a routine ended with a non-standard exception", ownerObject(routine));
+      finish(routine);
       return;
     }
     if (routine.finished) return;
@@ -93,7 +110,7 @@ void RoutineRunner::advance(Running& routine) {
     }
     routine.stack.pop_back();
     if (routine.stack.empty()) {
-      routine.finished = true;
+      finish(routine);
       return;
     }
     // The awaited routine ended: its waiter goes on at once.
@@ -134,10 +151,12 @@ bool RoutineRunner::ready(Running& routine) {
       try {
         return routine.condition();
       } catch (const std::exception& e) {
-        log::error(std::string("a routine's wait condition failed: ") + e.what());
-        routine.finished = true;
-        return false;
+        log::error(std::string("a routine's wait condition failed: ") + e.what(), ownerObject(routine));
+      } catch (...) {
+        log::error("a routine's wait condition failed with a non-standard exception", ownerObject(routine));
       }
+      finish(routine);
+      return false;
   }
   return false;
 }
@@ -149,7 +168,7 @@ void RoutineRunner::resumeFrameWaits() {
   for (std::size_t i = 0; i < count; ++i) {
     Running& r = *running_[i];
     if (r.finished || r.ownerLife.expired()) {
-      r.finished = true;
+      finish(r);
       continue;
     }
     if (r.wait != Running::Wait::EndOfFrame && ready(r) && !r.finished) advance(r);
@@ -163,7 +182,7 @@ void RoutineRunner::resumeEndOfFrame() {
   for (std::size_t i = 0; i < count; ++i) {
     Running& r = *running_[i];
     if (r.finished || r.ownerLife.expired()) {
-      r.finished = true;
+      finish(r);
       continue;
     }
     if (r.wait == Running::Wait::EndOfFrame && r.phase < phase) advance(r);

@@ -13,6 +13,7 @@ namespace engine {
 
 class Component;
 class Engine;
+class SceneObject;
 
 class RoutineRunner {
  public:
@@ -24,7 +25,8 @@ class RoutineRunner {
   // Runs the routine's first step now and keeps it while it waits. A step that throws ends the
   // routine with an error in the log.
   RoutineHandle start(Component& owner, std::shared_ptr<Enumerator> routine);
-  // Safe at any time, also from inside the routine being stopped.
+  // Safe at any time, also from inside the routine being stopped. The routine's coroutine frames
+  // are dropped at once, while their component still exists.
   void stop(RoutineHandle handle);
   void stopAll(const Component& owner);
   bool isRunning(RoutineHandle handle) const;
@@ -37,6 +39,9 @@ class RoutineRunner {
  private:
   struct Running;
   void advance(Running& routine);
+  // Marks the routine over and drops its enumerators.
+  void finish(Running& routine);
+  const SceneObject* ownerObject(const Running& routine) const;
   void suspend(Running& routine, const WaitInstruction* wait);
   bool ready(Running& routine);
   void compact();

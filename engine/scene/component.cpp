@@ -1,5 +1,8 @@
 #include "engine/scene/component.h"
 
+#include <exception>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/routine/routine_runner.h"
@@ -7,6 +10,25 @@
 #include "engine/scene/scene_object.h"
 
 namespace engine {
+
+namespace {
+
+// A step that throws is logged against its object and counts as done: one faulty component must not
+// take the frame, and the game, down with it.
+template <class Step>
+void guarded(const Component& component, const char* name, Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    log::error(std::string(name) + " of '" + component.sceneObject().name() + "' threw: " + e.what(),
+               &component.sceneObject());
+  } catch (...) {
+    log::error(std::string(name) + " of '" + component.sceneObject().name() + "' threw a non-standard exception",
+               &component.sceneObject());
+  }
+}
+
+}  // namespace
 
 Component::~Component() = default;
 
@@ -25,33 +47,39 @@ void Component::refreshLifecycle() {
   const bool active = owner_->activeInHierarchy();
   if (active && !created_) {
     created_ = true;
-    onCreate();
+    guarded(*this, "onCreate", [this] { onCreate(); });
     if (!exists()) return;
   }
   const bool shouldLive = enabled_ && owner_->activeInHierarchy() && !destroyPending_;
   if (shouldLive && !live_) {
     live_ = true;
-    onEnable();
+    guarded(*this, "onEnable", [this] { onEnable(); });
     if (!started_) owner_->scene().queueStart(*this);
   } else if (!shouldLive && live_) {
     live_ = false;
-    onDisable();
+    guarded(*this, "onDisable", [this] { onDisable(); });
   }
   if (!owner_->activeInHierarchy()) engine().routines().stopAll(*this);
 }
 
 void Component::runStart() {
   started_ = true;
-  onStart();
+  guarded(*this, "onStart", [this] { onStart(); });
+}
+
+void Component::runUpdate() {
+  guarded(*this, "onUpdate", [this] { onUpdate(); });
 }
 
 void Component::runDestroy() {
   if (live_) {
     live_ = false;
-    onDisable();
+    guarded(*this, "onDisable", [this] { onDisable(); });
   }
   engine().routines().stopAll(*this);
-  if (created_) onDestroy();
+  if (created_) guarded(*this, "onDestroy", [this] { onDestroy(); });
+  // Again: onDestroy may have started one, and its frame must go while the component still exists.
+  engine().routines().stopAll(*this);
   endLife();
 }
 

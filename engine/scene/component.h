@@ -7,6 +7,8 @@
 //   onUpdate   every frame while enabled and active in the hierarchy
 //   onDisable  each time it stops being enabled and active (also just before it is destroyed)
 //   onDestroy  once, when it is destroyed at the end of the frame (only if onCreate ran)
+//
+// A step that throws is logged against its object and the frame goes on.
 
 #include <memory>
 
@@ -63,7 +65,7 @@ class Component : public Object {
   // Brings the component's steps in line with its object's activity and its enabled flag.
   void refreshLifecycle();
   void runStart();
-  void runUpdate() { onUpdate(); }
+  void runUpdate();
   void runDestroy();
 
   SceneObject* owner_ = nullptr;

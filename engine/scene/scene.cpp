@@ -99,7 +99,14 @@ void Scene::runUpdates() {
 void Scene::scheduleDestroy(SceneObject& object) {
   if (!object.exists() || object.destroyPending_) return;
   object.markDestroyed();
+  // The whole tree as it is now goes, even a child moved away before the end of the frame: it is
+  // already marked, and a marked object that nobody destroys would never update again.
+  scheduleTree(object);
+}
+
+void Scene::scheduleTree(SceneObject& object) {
   pendingObjectDestroys_.emplace_back(&object);
+  for (Transform* child : object.transform_.children_) scheduleTree(child->owner_);
 }
 
 void Scene::scheduleDestroy(Component& component) {
@@ -153,13 +160,20 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::destroyAll(bool keepSurvivors) {
-  const std::vector<Transform*> roots = roots_;
-  for (Transform* root : roots) {
-    SceneObject& object = root->sceneObject();
-    if (keepSurvivors && object.keepOnSceneChange_) continue;
-    destroyNow(object);
+  // Destroy steps may make new objects (debris, effects); they belong to the scene going away, so
+  // sweep again until only survivors are left. The bound stops a step that spawns on every pass.
+  for (int pass = 0; pass < 8; ++pass) {
+    const std::vector<Transform*> roots = roots_;
+    bool destroyed = false;
+    for (Transform* root : roots) {
+      SceneObject& object = root->sceneObject();
+      if (keepSurvivors && object.keepOnSceneChange_) continue;
+      destroyNow(object);
+      destroyed = true;
+    }
+    flushDestroyed();
+    if (!destroyed) break;
   }
-  flushDestroyed();
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](const auto& c) { return !c; }),
                     startQueue_.end());
 }

@@ -95,6 +95,7 @@ class Scene {
   void queueStart(Component& component);
   void scheduleDestroy(SceneObject& object);
   void scheduleDestroy(Component& component);
+  void scheduleTree(SceneObject& object);
   void endConstruction();
   bool constructing() const { return constructionDepth_ > 0; }
   void destroyNow(SceneObject& object);

@@ -35,21 +35,27 @@ glm::quat quatFromEulerDegrees(const glm::vec3& degrees) {
 }
 
 glm::vec3 eulerDegreesFromQuat(const glm::quat& rotation) {
+  // In double: near the poles y and z come from entries close to 0, where float error would turn a
+  // few hundredths of a degree of x into tenths of a degree of the rotation read back.
   // glm matrices are column-major: m[column][row].
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-  const float m12 = m[2][1];
-  float x, y, z;
-  if (std::abs(m12) < 0.999999f) {
-    x = std::asin(std::clamp(-m12, -1.0f, 1.0f));
+  const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
+  const double m12 = m[2][1];
+  // cos(x) from the two entries it scales: atan2 keeps x accurate where asin would not. Below 1e-6
+  // the difference is float noise in the input: that is the pole.
+  const double cosX = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+  double x, y, z;
+  if (cosX > 1e-6) {
+    x = std::atan2(-m12, cosX);
     y = std::atan2(m[2][0], m[2][2]);
     z = std::atan2(m[0][1], m[1][1]);
   } else {
     // Looking straight up or down: z and y turn about the same axis; give it all to y.
-    x = m12 < 0.0f ? glm::half_pi<float>() : -glm::half_pi<float>();
+    x = m12 < 0.0 ? glm::half_pi<double>() : -glm::half_pi<double>();
     y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.0f;
+    z = 0.0;
   }
-  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+  return {wrapDegrees(static_cast<float>(glm::degrees(x))), wrapDegrees(static_cast<float>(glm::degrees(y))),
+          wrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 
 void Transform::setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }

@@ -16,6 +16,8 @@ class KeyValueStore {
  public:
   // Opens (or creates) the store file. A file that is not a database or is corrupt is moved aside
   // (never deleted), an error naming both paths is logged, and a fresh store starts in its place.
+  // A file that cannot be opened for another reason (locked, unreadable) is left as it is, and the
+  // run keeps its progress in memory.
   static std::unique_ptr<KeyValueStore> openFile(const std::filesystem::path& path);
   // A store that lives only in memory (tests).
   static std::unique_ptr<KeyValueStore> openInMemory();

@@ -12,8 +12,8 @@ class Time {
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
-  // Negative scales are refused (kept at 0); 0 stops game time, tweens and game-time waits.
-  void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  // Negative and non-number scales are refused (kept at 0); 0 stops game time, tweens and game-time waits.
+  void setTimeScale(float scale);
   // Game time since start-up: the sum of the scaled deltas.
   double time() const { return time_; }
   // The sum of the unscaled deltas.

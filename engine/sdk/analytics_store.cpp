@@ -1,11 +1,10 @@
 #include "engine/sdk/analytics_store.h"
 
-#include <chrono>
-#include <system_error>
 
 #include <sqlite3.h>
 
 #include "engine/core/log.h"
+#include "engine/store/durable_database.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -23,49 +22,8 @@ constexpr const char* kInsert =
 constexpr const char* kSelect =
     "SELECT seq, status, progression_id, wall_time, realtime FROM progression_events ORDER BY seq";
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// Opens the database and proves it is ours and healthy: not corrupt, with a table our statements fit.
-sqlite3* openChecked(const std::string& path, std::string& why) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    why = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  sqlite3_stmt* check = nullptr;
-  bool healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-                 sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) != nullptr &&
-                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  // FULL makes each append reach the disk before it returns.
-  healthy = healthy && exec(db, "PRAGMA synchronous=FULL") && exec(db, kCreateTable);
-  for (const char* sql : {kInsert, kSelect}) {
-    sqlite3_stmt* probe = nullptr;
-    healthy = healthy && sqlite3_prepare_v2(db, sql, -1, &probe, nullptr) == SQLITE_OK;
-    sqlite3_finalize(probe);
-  }
-  if (!healthy) {
-    why = sqlite3_errmsg(db);
-    if (why == "not an error") why = "not an analytics database";
-    sqlite3_close(db);
-    return nullptr;
-  }
-  return db;
-}
-
-fs::path asidePath(const fs::path& path) {
-  const auto stamp =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  std::error_code ec;
-  fs::path aside = path;
-  aside += ".corrupt-" + std::to_string(stamp);
-  for (int n = 1; fs::exists(aside, ec); ++n) {
-    aside = path;
-    aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
-  }
-  return aside;
+DatabaseSpec analyticsSpec() {
+  return {"the analytics log", {kCreateTable}, {kInsert, kSelect}, "events are kept in memory for this run only"};
 }
 
 bool parseStatus(std::string_view text, ProgressionStatus& status) {
@@ -104,42 +62,11 @@ AnalyticsStore::~AnalyticsStore() {
   sqlite3_close(db_);
 }
 
-std::unique_ptr<AnalyticsStore> AnalyticsStore::openInMemory() {
-  std::string why;
-  sqlite3* db = openChecked(":memory:", why);
-  if (!db) log::error("the in-memory analytics log cannot be created (" + why + ")");
-  return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(db, {}));
-}
+std::unique_ptr<AnalyticsStore> AnalyticsStore::openInMemory() { return openFile({}); }
 
 std::unique_ptr<AnalyticsStore> AnalyticsStore::openFile(const fs::path& path) {
-  std::string why;
-  if (sqlite3* db = openChecked(path.string(), why))
-    return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(db, path));
-
-  // Keep the damaged file for whoever wants to look at it, and start afresh beside it.
-  const fs::path aside = asidePath(path);
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) {
-    log::error("the analytics log '" + path.string() + "' cannot be opened (" + why + ") nor moved aside to '" +
-               aside.string() + "' (" + ec.message() + "); events are kept in memory for this run only");
-    return openInMemory();
-  }
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    fs::path side = path;
-    side += suffix;
-    fs::path sideAside = aside;
-    sideAside += suffix;
-    if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
-  }
-  log::error("the analytics log '" + path.string() + "' was damaged (" + why + "); it was moved aside to '" +
-             aside.string() + "' and a fresh log was started");
-  std::string again;
-  if (sqlite3* db = openChecked(path.string(), again))
-    return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(db, path));
-  log::error("a fresh analytics log cannot be created at '" + path.string() + "' (" + again +
-             "); events are kept in memory for this run only");
-  return openInMemory();
+  OpenedDatabase opened = openDurableDatabase(path, analyticsSpec());
+  return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(opened.db, std::move(opened.path)));
 }
 
 bool AnalyticsStore::append(const ProgressionEvent& event) {

@@ -11,6 +11,18 @@ bool parseCount(const std::string& text, long long& out) {
   return ec == std::errc() && ptr == end && out >= 0;
 }
 
+// "WxH" with both sides from 1 to 16384 pixels.
+bool parseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -20,6 +32,8 @@ std::string helpText() {
          "  --frames N        run N frames, then exit\n"
          "  --user-dir DIR    keep progress and settings in DIR (default: the per-user data folder)\n"
          "  --data-dir DIR    read levels, pictures and sounds from DIR (default: data/ beside the executable)\n"
+         "  --screenshot FILE render frame N (see --frames; default 1) to the PNG file FILE, then exit\n"
+         "  --size WxH        the window's size, e.g. 540x960 (default: a portrait window fitted to the display)\n"
          "  --version         print the version and exit\n"
          "  --help            print this help and exit\n";
 }
@@ -58,11 +72,22 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         break;
       }
       (arg == "--user-dir" ? o.userDir : o.dataDir) = v;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) break;
+      o.screenshot = v;
+    } else if (arg == "--size") {
+      if (!value(v)) break;
+      if (!parseSize(v, o.width, o.height)) {
+        result.error = "--size needs a width and height in pixels such as 540x960, not '" + v + "'";
+        break;
+      }
     } else {
       result.error = "unknown option '" + arg + "' (see picstack --help)";
       break;
     }
   }
+  if (result.error.empty() && o.screenshot && o.headless)
+    result.error = "--screenshot draws through a window and cannot be combined with --headless";
   return result;
 }
 

@@ -15,6 +15,11 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   bool help = false;
   bool version = false;
+  // --screenshot FILE: render frame `frames` (1 when not given) to a PNG and exit.
+  std::optional<std::filesystem::path> screenshot;
+  // --size WxH: the window's size (0 x 0: fitted to the display).
+  int width = 0;
+  int height = 0;
 };
 
 struct ParseResult {

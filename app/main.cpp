@@ -3,12 +3,18 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
 #include "engine/backend/headless/headless_backend.h"
+#if PICSTACK_HAS_SDL
+#include "engine/backend/sdl/sdl_backend.h"
+#endif
 #include "engine/core/app_data.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -22,6 +28,44 @@ std::filesystem::path executablePath(const char* argv0) {
   return ec ? std::filesystem::path(argv0) : self;
 }
 
+// Plays in a window (or takes the screenshot); nothing when no window can be opened and the game
+// should go on headless.
+std::optional<int> runWindowed(const app::Options& options, const engine::EngineOptions& engineOptions) {
+#if PICSTACK_HAS_SDL
+  engine::SdlBackendOptions windowOptions;
+  windowOptions.windowSize = {options.width, options.height};
+  // A screenshot is taken on fixed 1/60 s frames, so it shows the same frame on every machine.
+  windowOptions.fixedStep = options.screenshot.has_value();
+  windowOptions.hidden = options.screenshot.has_value();
+  std::string why;
+  if (std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::create(windowOptions, &why)) {
+    engine::Engine engine(*window, engineOptions);
+    if (options.screenshot) {
+      const long long frame = options.frames > 0 ? options.frames : 1;
+      window->screenshotAt(*options.screenshot, frame);
+      engine.run(frame);
+      return window->screenshotWritten().value_or(false) ? 0 : 1;
+    }
+    engine.run(options.frames < 0 ? std::numeric_limits<long long>::max() : options.frames);
+    return 0;
+  }
+  if (options.screenshot) {
+    engine::log::error("cannot take the screenshot: " + why +
+                       " (without a display, set SDL_VIDEODRIVER=offscreen)");
+    return 1;
+  }
+  engine::log::warning("no window can be opened (" + why + "); running headless");
+  return std::nullopt;
+#else
+  if (options.screenshot) {
+    engine::log::error("cannot take the screenshot: this build has no windowed backend");
+    return 1;
+  }
+  engine::log::warning("no windowed backend in this build; running headless");
+  return std::nullopt;
+#endif
+}
+
 int run(const app::Options& options, const char* argv0) {
   engine::EngineOptions engineOptions;
   engineOptions.dataPath = options.dataDir.value_or(engine::AppData::defaultDataPath(executablePath(argv0)));
@@ -31,7 +75,8 @@ int run(const app::Options& options, const char* argv0) {
     engine::log::error("the data folder '" + engineOptions.dataPath.string() +
                        "' does not exist; levels and pictures cannot be read (give the right one with --data-dir)");
 
-  if (!options.headless) engine::log::warning("no windowed backend in this build; running headless");
+  if (!options.headless)
+    if (const std::optional<int> exitCode = runWindowed(options, engineOptions)) return *exitCode;
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, engineOptions);
   engine.run(options.frames < 0 ? 600 : options.frames);

@@ -15,6 +15,17 @@
 
 namespace engine {
 
+// The shaders a material can name. "lit" maps "_BaseMap" by "_ImageRatio" and "_TextureOffset" (see
+// render_frame.h); the others draw sprites, particles, the neon plane and the spawn slots' recess.
+namespace shaders {
+constexpr const char* kLit = "lit";
+constexpr const char* kUnlit = "unlit";
+constexpr const char* kSlot = "slot";
+constexpr const char* kNeon = "neon";
+constexpr const char* kParticle = "particle";
+constexpr const char* kSprite = "sprite";
+}  // namespace shaders
+
 class Material {
  public:
   explicit Material(std::string shader = "lit") : shader_(std::move(shader)) {}
@@ -22,6 +33,10 @@ class Material {
   // The name of the main colour property.
   static constexpr const char* kMainColor = "_BaseColor";
   static constexpr const char* kMainTexture = "_BaseMap";
+  // The picture's size in pixels: 128 pixels of it cover one cell.
+  static constexpr const char* kImageRatio = "_ImageRatio";
+  // Where a piece's cell starts in the picture (0..1 across, 0..1 up).
+  static constexpr const char* kTextureOffset = "_TextureOffset";
 
   const std::string& shader() const { return shader_; }
   void setShader(std::string shader) { shader_ = std::move(shader); }

@@ -1,13 +1,37 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 #include <stb_image.h>
 
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+std::uint64_t nextTextureId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+std::uint8_t toByte(float channel) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)), id_(nextTextureId()) {
+  const std::size_t expected = static_cast<std::size_t>(std::max(width_, 0)) * static_cast<std::size_t>(std::max(height_, 0)) * 4;
+  if (width_ <= 0 || height_ <= 0 || pixels_.size() != expected) {
+    log::error("texture '" + name_ + "' has " + std::to_string(pixels_.size()) + " bytes for " + std::to_string(width_) +
+               " x " + std::to_string(height_) + " pixels; it is replaced by one white pixel");
+    width_ = height_ = 1;
+    pixels_.assign(4, 255);
+  }
+}
 
 std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
   int w = 0, h = 0, channels = 0;
@@ -19,6 +43,25 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
   std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(data);
   return std::make_shared<Texture>(path.stem().string(), w, h, std::move(pixels));
+}
+
+std::shared_ptr<Texture> Texture::solid(std::string name, const Color& color, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = toByte(color.r);
+    pixels[i + 1] = toByte(color.g);
+    pixels[i + 2] = toByte(color.b);
+    pixels[i + 3] = toByte(color.a);
+  }
+  return std::make_shared<Texture>(std::move(name), width, height, std::move(pixels));
+}
+
+Color Texture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
 }  // namespace engine

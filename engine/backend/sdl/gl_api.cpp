@@ -1,0 +1,20 @@
+#include "engine/backend/sdl/gl_api.h"
+
+#include <SDL.h>
+
+namespace engine::gl {
+
+bool Api::load(bool esContext, std::string& missing) {
+  es = esContext;
+#define PICSTACK_GL_LOAD(type, member, name)                                     \
+  member = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                 \
+  if (!member) {                                                                 \
+    missing = #name;                                                             \
+    return false;                                                                \
+  }
+  PICSTACK_GL_FUNCTIONS(PICSTACK_GL_LOAD)
+#undef PICSTACK_GL_LOAD
+  return true;
+}
+
+}  // namespace engine::gl

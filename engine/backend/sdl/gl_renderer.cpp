@@ -1,0 +1,471 @@
+#include "engine/backend/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backend/sdl/gl_shaders.h"
+#include "engine/core/log.h"
+#include "engine/render/meshes.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr ShaderKind kSceneKinds[] = {ShaderKind::Lit,  ShaderKind::Unlit,    ShaderKind::Slot,
+                                      ShaderKind::Neon, ShaderKind::Particle, ShaderKind::Sprite};
+constexpr int kUiFloatsPerVertex = 9;
+
+const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(const Api& api, int msaaSamples) : gl_(api) {
+  ok_ = true;
+  for (ShaderKind kind : kSceneKinds) ok_ = buildProgram(sceneProgram(kind), programs_[kind]) && ok_;
+  ok_ = buildProgram(uiProgram(), uiProgram_) && ok_;
+  ok_ = buildProgram(shadowProgram(), shadowProgram_) && ok_;
+  ok_ = buildProgram(shadowResolveProgram(), shadowResolveProgram_) && ok_;
+
+  GLint maxSamples = 0;
+  gl_.getIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  gl_.genTextures(1, &white_);
+  gl_.bindTexture(GL_TEXTURE_2D, white_);
+  gl_.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  gl_.genBuffers(1, &instanceBuffer_);
+  gl_.genVertexArrays(1, &uiVao_);
+  gl_.genBuffers(1, &uiVertexBuffer_);
+  gl_.genBuffers(1, &uiIndexBuffer_);
+  gl_.bindVertexArray(uiVao_);
+  gl_.bindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
+  const GLsizei stride = kUiFloatsPerVertex * sizeof(float);
+  gl_.enableVertexAttribArray(kUiPosition);
+  gl_.vertexAttribPointer(kUiPosition, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(0));
+  gl_.enableVertexAttribArray(kUiUv);
+  gl_.vertexAttribPointer(kUiUv, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(2 * sizeof(float)));
+  gl_.enableVertexAttribArray(kUiColor);
+  gl_.vertexAttribPointer(kUiColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(4 * sizeof(float)));
+  gl_.enableVertexAttribArray(kUiSlot);
+  gl_.vertexAttribPointer(kUiSlot, 1, GL_FLOAT, GL_FALSE, stride, byteOffset(8 * sizeof(float)));
+  gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_);
+  gl_.bindVertexArray(0);
+  checkErrors("setting up the renderer");
+}
+
+GlRenderer::~GlRenderer() {
+  releaseTarget();
+  for (auto& [id, mesh] : meshes_) {
+    gl_.deleteVertexArrays(1, &mesh.vao);
+    gl_.deleteBuffers(1, &mesh.vertexBuffer);
+    gl_.deleteBuffers(1, &mesh.indexBuffer);
+  }
+  for (auto& [id, texture] : textures_) gl_.deleteTextures(1, &texture.name);
+  for (auto& [kind, program] : programs_) gl_.deleteProgram(program.name);
+  gl_.deleteProgram(uiProgram_.name);
+  gl_.deleteProgram(shadowProgram_.name);
+  gl_.deleteProgram(shadowResolveProgram_.name);
+  gl_.deleteTextures(1, &white_);
+  gl_.deleteBuffers(1, &instanceBuffer_);
+  gl_.deleteVertexArrays(1, &uiVao_);
+  gl_.deleteBuffers(1, &uiVertexBuffer_);
+  gl_.deleteBuffers(1, &uiIndexBuffer_);
+}
+
+bool GlRenderer::buildProgram(const ProgramSource& source, Program& out) {
+  const auto compile = [&](GLenum type, const char* body) -> GLuint {
+    const GLuint shader = gl_.createShader(type);
+    const char* parts[2] = {programVersionLine(gl_.es), body};
+    gl_.shaderSource(shader, 2, parts, nullptr);
+    gl_.compileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl_.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+      char info[2048] = {};
+      gl_.getShaderInfoLog(shader, sizeof(info), nullptr, info);
+      log::error(std::string("the ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of '" + source.name +
+                 "' does not compile; its draws are skipped: " + info);
+      gl_.deleteShader(shader);
+      return 0;
+    }
+    return shader;
+  };
+  const GLuint vs = compile(GL_VERTEX_SHADER, source.vertex);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, source.fragment);
+  if (!vs || !fs) return false;
+  const GLuint program = gl_.createProgram();
+  gl_.attachShader(program, vs);
+  gl_.attachShader(program, fs);
+  gl_.linkProgram(program);
+  gl_.deleteShader(vs);
+  gl_.deleteShader(fs);
+  GLint linked = GL_FALSE;
+  gl_.getProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    char info[2048] = {};
+    gl_.getProgramInfoLog(program, sizeof(info), nullptr, info);
+    log::error(std::string("the program '") + source.name + "' does not link; its draws are skipped: " + info);
+    gl_.deleteProgram(program);
+    return false;
+  }
+  out.name = program;
+  out.viewProjection = gl_.getUniformLocation(program, "u_viewProjection");
+  out.lightDirection = gl_.getUniformLocation(program, "u_lightDirection");
+  out.viewDirection = gl_.getUniformLocation(program, "u_viewDirection");
+  out.screenSize = gl_.getUniformLocation(program, "u_screenSize");
+  gl_.useProgram(program);
+  const GLint units[kMaxBatchTextures] = {0, 1, 2, 3, 4, 5, 6, 7};
+  const GLint samplers = gl_.getUniformLocation(program, "u_textures");
+  if (samplers >= 0) gl_.uniform1iv(samplers, kMaxBatchTextures, units);
+  gl_.useProgram(0);
+  return true;
+}
+
+GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const Mesh>& mesh) {
+  if (!mesh || mesh->indices().empty()) return nullptr;
+  auto it = meshes_.find(mesh->id());
+  if (it != meshes_.end()) return &it->second;
+  GpuMesh gpu;
+  gpu.owner = mesh;
+  gpu.indexCount = static_cast<GLsizei>(mesh->indices().size());
+  gl_.genVertexArrays(1, &gpu.vao);
+  gl_.genBuffers(1, &gpu.vertexBuffer);
+  gl_.genBuffers(1, &gpu.indexBuffer);
+  gl_.bindVertexArray(gpu.vao);
+  gl_.bindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
+                 mesh->vertices().data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  const auto attribute = [&](GLuint location, GLint count, std::size_t offset) {
+    gl_.enableVertexAttribArray(location);
+    gl_.vertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, stride, byteOffset(offset));
+  };
+  attribute(kPosition, 3, offsetof(MeshVertex, position));
+  attribute(kNormal, 3, offsetof(MeshVertex, normal));
+  attribute(kUv, 2, offsetof(MeshVertex, uv));
+  attribute(kOcclusion, 1, offsetof(MeshVertex, occlusion));
+  attribute(kShape, 3, offsetof(MeshVertex, shape));
+  for (GLuint i = kModel0; i <= kParams; ++i) {
+    gl_.enableVertexAttribArray(i);
+    gl_.vertexAttribDivisor(i, 1);
+  }
+  gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+                 mesh->indices().data(), GL_STATIC_DRAW);
+  gl_.bindVertexArray(0);
+  return &meshes_.emplace(mesh->id(), gpu).first->second;
+}
+
+GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+  if (!texture) return white_;
+  auto it = textures_.find(texture->id());
+  if (it != textures_.end()) return it->second.name;
+  GpuTexture gpu;
+  gpu.owner = texture;
+  gl_.genTextures(1, &gpu.name);
+  gl_.bindTexture(GL_TEXTURE_2D, gpu.name);
+  gl_.pixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl_.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels().data());
+  gl_.generateMipmap(GL_TEXTURE_2D);
+  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Pictures repeat beyond their board: filler cubes tile their picture once per cell.
+  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  textures_.emplace(texture->id(), gpu);
+  return gpu.name;
+}
+
+void GlRenderer::bindTextures(const std::vector<std::shared_ptr<Texture>>& textures) {
+  for (int slot = 0; slot < kMaxBatchTextures; ++slot) {
+    const GLuint name = slot < static_cast<int>(textures.size()) ? textureFor(textures[static_cast<std::size_t>(slot)]) : white_;
+    gl_.activeTexture(GL_TEXTURE0 + static_cast<GLenum>(slot));
+    gl_.bindTexture(GL_TEXTURE_2D, name);
+  }
+  gl_.activeTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::releaseTarget() {
+  if (targetFramebuffer_) gl_.deleteFramebuffers(1, &targetFramebuffer_);
+  if (resolveFramebuffer_) gl_.deleteFramebuffers(1, &resolveFramebuffer_);
+  const GLuint buffers[3] = {targetColor_, targetDepth_, resolveColor_};
+  for (GLuint b : buffers)
+    if (b) gl_.deleteRenderbuffers(1, &b);
+  targetFramebuffer_ = resolveFramebuffer_ = targetColor_ = targetDepth_ = resolveColor_ = 0;
+  targetSize_ = {0, 0};
+}
+
+void GlRenderer::ensureTarget(glm::ivec2 size) {
+  if (samples_ < 2 || targetFailed_ || size == targetSize_) return;
+  releaseTarget();
+  gl_.genFramebuffers(1, &targetFramebuffer_);
+  gl_.genRenderbuffers(1, &targetColor_);
+  gl_.genRenderbuffers(1, &targetDepth_);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+  gl_.bindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+  gl_.renderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
+  gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+  gl_.bindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  gl_.renderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+  gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  bool complete = gl_.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // Resolving straight onto the window needs identical formats, which windows do not promise; an
+  // RGBA8 resolve target in between always matches.
+  gl_.genFramebuffers(1, &resolveFramebuffer_);
+  gl_.genRenderbuffers(1, &resolveColor_);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+  gl_.bindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+  gl_.renderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, size.x, size.y);
+  gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  complete = complete && gl_.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (!complete || gl_.getError() != GL_NO_ERROR) {
+    log::warning("this GPU cannot make a multisampled target; the scene draws without antialiasing");
+    targetFailed_ = true;
+    releaseTarget();
+    return;
+  }
+  targetSize_ = size;
+}
+
+void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderStats& stats) {
+  stats.drawCalls = 0;
+  stats.triangles = 0;
+  stats.instances = 0;
+  const glm::ivec2 size = glm::max(drawableSize, glm::ivec2(1));
+  ensureTarget(size);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+  gl_.viewport(0, 0, size.x, size.y);
+  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.depthMask(GL_TRUE);
+  gl_.clearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+  gl_.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.hasCamera) drawScene(frame, stats);
+  drawUi(frame, stats);
+  if (targetFramebuffer_) {
+    gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
+    gl_.bindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    gl_.blitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+    gl_.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.blitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  checkErrors("drawing a frame");
+  if (++frames_ % 120 == 0) sweepCaches();
+}
+
+void GlRenderer::drawScene(const RenderFrame& frame, RenderStats& stats) {
+  instances_.clear();
+  for (const DrawBatch& b : frame.batches) instances_.insert(instances_.end(), b.instances.begin(), b.instances.end());
+  const std::size_t shadowBase = instances_.size();
+  instances_.insert(instances_.end(), frame.shadows.begin(), frame.shadows.end());
+  if (instances_.empty()) return;
+  gl_.bindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)), instances_.data(),
+                 GL_STREAM_DRAW);
+
+  const glm::mat4 viewProjection = frame.projection * frame.view;
+  const glm::vec3 viewDirection = glm::normalize(frame.cameraForward);
+  const glm::vec3 light = lightDirection();
+  bool shadowsDrawn = frame.shadows.empty();
+  gl_.enable(GL_DEPTH_TEST);
+  gl_.depthFunc(GL_LEQUAL);
+  gl_.disable(GL_CULL_FACE);
+  GLuint current = 0;
+  std::size_t first = 0;
+  for (const DrawBatch& batch : frame.batches) {
+    const std::size_t base = first;
+    first += batch.instances.size();
+    if (!shadowsDrawn && batch.blend != BlendMode::Opaque) {
+      shadowsDrawn = true;
+      drawShadows(frame, shadowBase, stats);
+      current = 0;
+    }
+    const Program& program = programs_[batch.shader];
+    GpuMesh* mesh = meshFor(batch.mesh);
+    if (!program.name || !mesh || batch.instances.empty()) continue;
+    if (program.name != current) {
+      current = program.name;
+      gl_.useProgram(current);
+      gl_.uniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      if (program.lightDirection >= 0) gl_.uniform3f(program.lightDirection, light.x, light.y, light.z);
+      if (program.viewDirection >= 0) gl_.uniform3f(program.viewDirection, viewDirection.x, viewDirection.y, viewDirection.z);
+    }
+    switch (batch.blend) {
+      case BlendMode::Opaque:
+        gl_.disable(GL_BLEND);
+        gl_.depthMask(GL_TRUE);
+        break;
+      case BlendMode::Alpha:
+        gl_.enable(GL_BLEND);
+        gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl_.depthMask(GL_FALSE);
+        break;
+      case BlendMode::Additive:
+        gl_.enable(GL_BLEND);
+        gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        gl_.depthMask(GL_FALSE);
+        break;
+    }
+    // The neon plane lies under the stack it celebrates; its glow shows through.
+    if (batch.shader == ShaderKind::Neon) gl_.disable(GL_DEPTH_TEST);
+    else gl_.enable(GL_DEPTH_TEST);
+    bindTextures(batch.textures);
+    gl_.bindVertexArray(mesh->vao);
+    bindInstances(base);
+    const auto count = static_cast<GLsizei>(batch.instances.size());
+    gl_.drawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::int64_t>(mesh->indexCount / 3) * count;
+    stats.instances += count;
+  }
+  if (!shadowsDrawn) drawShadows(frame, shadowBase, stats);
+  gl_.bindVertexArray(0);
+  gl_.depthMask(GL_TRUE);
+  gl_.disable(GL_BLEND);
+}
+
+void GlRenderer::bindInstances(std::size_t firstInstance) {
+  gl_.bindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const std::size_t offset = firstInstance * sizeof(InstanceData);
+  const GLsizei stride = sizeof(InstanceData);
+  for (GLuint column = 0; column < 4; ++column)
+    gl_.vertexAttribPointer(kModel0 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                            byteOffset(offset + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+  gl_.vertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offset + offsetof(InstanceData, color)));
+  gl_.vertexAttribPointer(kMap, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offset + offsetof(InstanceData, map)));
+  gl_.vertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offset + offsetof(InstanceData, params)));
+}
+
+void GlRenderer::drawShadows(const RenderFrame& frame, std::size_t firstInstance, RenderStats& stats) {
+  GpuMesh* tile = meshFor(meshes::tile());
+  if (frame.shadows.empty() || !tile || !shadowProgram_.name || !shadowResolveProgram_.name) return;
+  // First the strongest shadow at each pixel goes into alpha (a maximum, so overlaps never add up)...
+  gl_.colorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  gl_.clearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  gl_.clear(GL_COLOR_BUFFER_BIT);
+  gl_.enable(GL_DEPTH_TEST);
+  gl_.depthMask(GL_FALSE);
+  gl_.enable(GL_BLEND);
+  gl_.blendEquation(GL_MAX);
+  gl_.useProgram(shadowProgram_.name);
+  const glm::mat4 viewProjection = frame.projection * frame.view;
+  gl_.uniformMatrix4fv(shadowProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  gl_.bindVertexArray(tile->vao);
+  bindInstances(firstInstance);
+  const auto count = static_cast<GLsizei>(frame.shadows.size());
+  gl_.drawElementsInstanced(GL_TRIANGLES, tile->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  stats.triangles += static_cast<std::int64_t>(tile->indexCount / 3) * count;
+  // ...then the picture is pulled towards the shadow colour by that alpha, which ends opaque again.
+  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.blendEquation(GL_FUNC_ADD);
+  gl_.blendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ZERO);
+  gl_.disable(GL_DEPTH_TEST);
+  gl_.useProgram(shadowResolveProgram_.name);
+  gl_.bindVertexArray(uiVao_);
+  gl_.drawArrays(GL_TRIANGLES, 0, 3);
+  gl_.enable(GL_DEPTH_TEST);
+  stats.drawCalls += 2;
+}
+
+void GlRenderer::drawUi(const RenderFrame& frame, RenderStats& stats) {
+  if (frame.uiGroups.empty() || !uiProgram_.name) return;
+  uiVertices_.clear();
+  for (const UiDrawGroup& group : frame.uiGroups)
+    for (std::size_t q = 0; q < group.quadCount; ++q) {
+      const UiQuad& quad = frame.ui.quads[group.firstQuad + q];
+      const auto slot = static_cast<float>(group.quadSlots[q]);
+      for (const UiVertex& v : quad.corners)
+        uiVertices_.insert(uiVertices_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, quad.color.r, quad.color.g,
+                                                quad.color.b, quad.color.a, slot});
+    }
+  const std::size_t quads = uiVertices_.size() / (4 * kUiFloatsPerVertex);
+  gl_.bindVertexArray(uiVao_);
+  gl_.bindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
+  gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(float)), uiVertices_.data(), GL_STREAM_DRAW);
+  if (quads > uiIndexQuads_) {
+    uiIndexQuads_ = std::max(quads, uiIndexQuads_ * 2);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(uiIndexQuads_ * 6);
+    for (std::uint32_t i = 0; i < uiIndexQuads_; ++i) {
+      const std::uint32_t b = i * 4;
+      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+  }
+  gl_.useProgram(uiProgram_.name);
+  gl_.uniform2f(uiProgram_.screenSize, static_cast<float>(frame.screenSize.x), static_cast<float>(frame.screenSize.y));
+  gl_.disable(GL_DEPTH_TEST);
+  gl_.depthMask(GL_FALSE);
+  gl_.enable(GL_BLEND);
+  gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  std::size_t drawn = 0;
+  for (const UiDrawGroup& group : frame.uiGroups) {
+    bindTextures(group.textures);
+    gl_.drawElements(GL_TRIANGLES, static_cast<GLsizei>(group.quadCount * 6), GL_UNSIGNED_INT,
+                     byteOffset(drawn * 6 * sizeof(std::uint32_t)));
+    drawn += group.quadCount;
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::int64_t>(group.quadCount * 2);
+  }
+  gl_.bindVertexArray(0);
+  gl_.disable(GL_BLEND);
+  gl_.depthMask(GL_TRUE);
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(glm::ivec2 size) const {
+  size = glm::max(size, glm::ivec2(1));
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+  gl_.pixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.readPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL reads from the bottom row up; images are stored from the top.
+  std::vector<std::uint8_t> out(rows.size());
+  const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y)
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * stride), stride,
+                out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride));
+  for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+  return out;
+}
+
+void GlRenderer::sweepCaches() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.owner.expired()) {
+      gl_.deleteVertexArrays(1, &it->second.vao);
+      gl_.deleteBuffers(1, &it->second.vertexBuffer);
+      gl_.deleteBuffers(1, &it->second.indexBuffer);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      gl_.deleteTextures(1, &it->second.name);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::checkErrors(const char* where) {
+  const GLenum error = gl_.getError();
+  if (error == GL_NO_ERROR || reportedError_) return;
+  reportedError_ = true;
+  log::error("GL error " + std::to_string(error) + " while " + where + " (further GL errors are not reported)");
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,233 @@
+#include "engine/backend/sdl/gl_shaders.h"
+
+namespace engine::gl {
+namespace {
+
+// Picks one of the bound textures; GLSL ES 3.00 only indexes sampler arrays with constants.
+#define PICSTACK_SAMPLE_SLOT                                   \
+  "uniform sampler2D u_textures[8];\n"                         \
+  "vec4 sampleSlot(int slot, vec2 uv) {\n"                     \
+  "  if (slot == 0) return texture(u_textures[0], uv);\n"      \
+  "  if (slot == 1) return texture(u_textures[1], uv);\n"      \
+  "  if (slot == 2) return texture(u_textures[2], uv);\n"      \
+  "  if (slot == 3) return texture(u_textures[3], uv);\n"      \
+  "  if (slot == 4) return texture(u_textures[4], uv);\n"      \
+  "  if (slot == 5) return texture(u_textures[5], uv);\n"      \
+  "  if (slot == 6) return texture(u_textures[6], uv);\n"      \
+  "  return texture(u_textures[7], uv);\n"                     \
+  "}\n"
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in float a_occlusion;
+layout(location = 4) in vec3 a_shape;
+layout(location = 5) in vec4 i_model0;
+layout(location = 6) in vec4 i_model1;
+layout(location = 7) in vec4 i_model2;
+layout(location = 8) in vec4 i_model3;
+layout(location = 9) in vec4 i_color;
+layout(location = 10) in vec4 i_map;
+layout(location = 11) in vec4 i_params;
+uniform mat4 u_viewProjection;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_meshUv;
+out float v_occlusion;
+out vec4 v_color;
+out vec2 v_form;
+flat out int v_slot;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  v_form = i_params.xy;
+  // Instanced forms (the ring segments) place their vertices between the instance's inner and outer edge.
+  bool formVertex = abs(a_shape.x) > 0.5;
+  vec3 local = a_position + vec3(a_shape.x, 0.0, a_shape.y) * mix(i_params.x, i_params.y, a_shape.z);
+  vec4 world = model * vec4(local, 1.0);
+  vec3 n = normalize(mat3(model) * a_normal);
+  int mapping = int(i_params.w + 0.5);
+  vec2 uv;
+  // Walls sample just inside their top edge so they carry the colour of the face above.
+  if (mapping == 1) uv = i_map.xy + (local.xz - a_normal.xz * 0.02) * i_map.zw;
+  else if (mapping == 0) uv = i_map.xy + (world.xz - n.xz * 0.02) * i_map.zw;
+  else uv = i_map.xy + a_uv * i_map.zw;
+  v_uv = vec2(uv.x, 1.0 - uv.y);
+  v_meshUv = a_uv;
+  // A solid first ring has no inner edge to darken.
+  v_occlusion = (formVertex && i_params.x <= 0.0001 && a_shape.z < 0.25) ? 1.0 : a_occlusion;
+  v_normal = n;
+  v_color = i_color;
+  v_slot = int(i_params.z + 0.5);
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec2 v_meshUv;
+in float v_occlusion;
+in vec4 v_color;
+flat in int v_slot;
+uniform vec3 u_lightDirection;
+uniform vec3 u_viewDirection;
+out vec4 fragColor;
+)" PICSTACK_SAMPLE_SLOT R"(
+void main() {
+  vec4 base = sampleSlot(v_slot, v_uv) * v_color;
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, u_lightDirection), 0.0);
+  // A soft sky above and a warm bounce below keep the shaded walls from going flat black.
+  vec3 ambient = mix(vec3(0.30, 0.27, 0.33), vec3(0.57, 0.59, 0.66), 0.5 + 0.5 * n.y);
+  vec3 light = ambient + vec3(1.0, 0.96, 0.9) * (0.5 * diffuse);
+  vec3 h = normalize(u_lightDirection - u_viewDirection);
+  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.08;
+  fragColor = vec4((base.rgb * light + specular) * v_occlusion, base.a);
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_slot;
+out vec4 fragColor;
+)" PICSTACK_SAMPLE_SLOT R"(
+void main() { fragColor = sampleSlot(v_slot, v_uv) * v_color; }
+)";
+
+// A spawn slot: a rounded well sunk into the tile, with a shadow along its inner edge and a lit lip.
+const char* kSlotFragment = R"(
+in vec2 v_meshUv;
+in vec4 v_color;
+out vec4 fragColor;
+float roundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec2 p = v_meshUv - 0.5;
+  float d = roundedBox(p, vec2(0.42), 0.12);
+  float aa = max(fwidth(d), 1e-4);
+  vec3 rim = v_color.rgb;
+  vec3 well = v_color.rgb * 0.52;
+  vec3 inside = mix(well * 0.62, well, smoothstep(0.0, -0.09, d));
+  vec3 c = mix(inside, rim, smoothstep(-aa, aa, d));
+  c += vec3(0.10) * (1.0 - smoothstep(0.0, 0.025, abs(d - 0.012)));
+  float vignette = 1.0 - 0.18 * smoothstep(0.3, 0.72, length(p));
+  fragColor = vec4(c * vignette, v_color.a);
+}
+)";
+
+// The neon plane: a bright line on its edge, a glow falling off inwards and a faint fill.
+const char* kNeonFragment = R"(
+in vec2 v_meshUv;
+in vec4 v_color;
+flat in int v_slot;
+out vec4 fragColor;
+)" PICSTACK_SAMPLE_SLOT R"(
+void main() {
+  vec2 p = abs(v_meshUv - 0.5) * 2.0;
+  float e = 1.0 - max(p.x, p.y);
+  float intensity = exp(-e * 45.0) * 1.4 + exp(-e * 8.0) * 0.55 + 0.10;
+  vec4 tex = sampleSlot(v_slot, v_meshUv);
+  fragColor = vec4(v_color.rgb * tex.rgb * intensity, clamp(v_color.a * tex.a, 0.0, 1.0));
+}
+)";
+
+// A shadow's strength, kept in alpha: full over the footprint, fading out to the square's edge.
+const char* kShadowFragment = R"(
+in vec2 v_meshUv;
+in vec4 v_color;
+in vec2 v_form;
+out vec4 fragColor;
+float roundedBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  vec2 p = (v_meshUv - 0.5) * 2.0;
+  float footprint = v_form.x;
+  float soft = max(1.0 - footprint, 0.01);
+  float d = roundedBox(p, vec2(footprint), footprint * 0.12);
+  float strength = v_color.a * (1.0 - smoothstep(-soft * 0.35, soft, d));
+  fragColor = vec4(0.0, 0.0, 0.0, strength);
+}
+)";
+
+// One triangle over the whole screen, made from the vertex index alone.
+const char* kFullScreenVertex = R"(
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kShadowResolveFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.10, 0.10, 0.22, 1.0); }
+)";
+
+const char* kQuadVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 5) in vec4 i_model0;
+layout(location = 6) in vec4 i_model1;
+layout(location = 7) in vec4 i_model2;
+layout(location = 8) in vec4 i_model3;
+layout(location = 9) in vec4 i_color;
+layout(location = 10) in vec4 i_map;
+layout(location = 11) in vec4 i_params;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+flat out int v_slot;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  v_uv = vec2(mix(i_map.x, i_map.z, a_uv.x), mix(i_map.y, i_map.w, a_uv.y));
+  v_color = i_color;
+  v_slot = int(i_params.z + 0.5);
+  gl_Position = u_viewProjection * model * vec4(a_position, 1.0);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_slot;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+flat out int v_slot;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_slot = int(a_slot + 0.5);
+  gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+}  // namespace
+
+const char* programVersionLine(bool es) {
+  return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+ProgramSource sceneProgram(ShaderKind kind) {
+  switch (kind) {
+    case ShaderKind::Lit: return {"lit", kMeshVertex, kLitFragment};
+    case ShaderKind::Unlit: return {"unlit", kMeshVertex, kUnlitFragment};
+    case ShaderKind::Slot: return {"slot", kMeshVertex, kSlotFragment};
+    case ShaderKind::Neon: return {"neon", kMeshVertex, kNeonFragment};
+    case ShaderKind::Particle: return {"particle", kQuadVertex, kUnlitFragment};
+    case ShaderKind::Sprite: return {"sprite", kQuadVertex, kUnlitFragment};
+  }
+  return {"lit", kMeshVertex, kLitFragment};
+}
+
+ProgramSource uiProgram() { return {"ui", kUiVertex, kUnlitFragment}; }
+ProgramSource shadowProgram() { return {"shadow", kMeshVertex, kShadowFragment}; }
+ProgramSource shadowResolveProgram() { return {"shadow resolve", kFullScreenVertex, kShadowResolveFragment}; }
+
+}  // namespace engine::gl

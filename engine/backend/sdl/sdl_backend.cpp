@@ -1,0 +1,276 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include "engine/backend/sdl/gl_api.h"
+#include "engine/backend/sdl/gl_renderer.h"
+#include "engine/backend/sdl/pointer_translator.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/time/time.h"
+
+namespace engine {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class SilentAudioDevice final : public AudioDevice {
+ public:
+  void playOnce(const AudioClip&, float) override {}
+  int startLoop(const AudioClip&, float) override { return 0; }
+  void stopLoop(int) override {}
+};
+
+class SilentHapticsDevice final : public HapticsDevice {
+ public:
+  void play(HapticPreset) override {}
+};
+
+glm::ivec2 defaultWindowSize() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h < 200) return {450, 800};
+  // A phone-shaped window that fits the display with room for the title bar.
+  const int height = static_cast<int>(static_cast<float>(usable.h) * 0.85f);
+  return {height * 9 / 16, height};
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  SdlBackendOptions options;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  gl::Api api;
+  std::unique_ptr<gl::GlRenderer> renderer;
+  PointerTranslator pointers;
+  std::unique_ptr<SdlAudioDevice> sdlAudio;
+  std::unique_ptr<SdlHapticsDevice> sdlHaptics;
+  SilentAudioDevice silentAudio;
+  SilentHapticsDevice silentHaptics;
+  Uint64 frequency = 1;
+  Uint64 start = 0;
+  Uint64 lastFrame = 0;
+  bool firstFrame = true;
+  bool vsync = false;
+
+  ~Impl() {
+    if (context) {
+      SDL_GL_MakeCurrent(window, context);
+      renderer.reset();
+      SDL_GL_DeleteContext(context);
+    }
+    if (window) SDL_DestroyWindow(window);
+    sdlAudio.reset();
+    sdlHaptics.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  // One attempt at a window and a context of one API.
+  bool tryContext(bool es, glm::ivec2 size, std::string& why) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    if (!window) {
+      why += std::string(es ? "ES 3.0" : "GL 3.3") + " window: " + SDL_GetError() + "; ";
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    std::string missing;
+    if (context && api.load(es, missing)) return true;
+    why += std::string(es ? "ES 3.0" : "GL 3.3") + " context: " + (context ? "no " + missing : std::string(SDL_GetError())) + "; ";
+    if (context) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
+  }
+};
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options, std::string* error) {
+  const auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  // Touches are handled as touches; SDL's mouse copies of them (and touch copies of the mouse) are off.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  const glm::ivec2 size = options.windowSize.x > 0 && options.windowSize.y > 0 ? options.windowSize : defaultWindowSize();
+  std::string why;
+  if (!impl->tryContext(true, size, why) && !impl->tryContext(false, size, why)) return fail("no OpenGL context: " + why);
+
+  impl->vsync = options.vsync && !options.fixedStep && SDL_GL_SetSwapInterval(1) == 0;
+  if (!impl->vsync) SDL_GL_SetSwapInterval(0);
+  impl->renderer = std::make_unique<gl::GlRenderer>(impl->api, options.msaaSamples);
+  if (!impl->renderer->ok()) return fail("the renderer's shaders do not build on this GL (see the log)");
+  if (options.audio) impl->sdlAudio = std::make_unique<SdlAudioDevice>();
+  if (options.haptics) impl->sdlHaptics = std::make_unique<SdlHapticsDevice>();
+  impl->frequency = std::max<Uint64>(SDL_GetPerformanceFrequency(), 1);
+  impl->start = impl->lastFrame = SDL_GetPerformanceCounter();
+
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(impl)));
+  const char* version = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_RENDERER));
+  backend->glVersion_ = version ? version : "unknown GL";
+  log::info("rendering with " + backend->glVersion_ + " on " + (renderer ? renderer : "an unknown renderer") + " (video: " +
+            SDL_GetCurrentVideoDriver() + ")");
+  backend->refreshSizes();
+  return backend;
+}
+
+bool SdlBackend::isEs() const { return impl_->api.es; }
+
+AudioDevice& SdlBackend::audio() {
+  if (impl_->sdlAudio && impl_->sdlAudio->isOpen()) return *impl_->sdlAudio;
+  return impl_->silentAudio;
+}
+
+HapticsDevice& SdlBackend::haptics() {
+  if (impl_->sdlHaptics) return *impl_->sdlHaptics;
+  return impl_->silentHaptics;
+}
+
+void SdlBackend::refreshSizes() {
+  glm::ivec2 window{1, 1}, drawable{1, 1};
+  SDL_GetWindowSize(impl_->window, &window.x, &window.y);
+  SDL_GL_GetDrawableSize(impl_->window, &drawable.x, &drawable.y);
+  drawableSize_ = glm::max(drawable, glm::ivec2(1));
+  impl_->pointers.setSizes(window, drawableSize_);
+}
+
+void SdlBackend::setBackground(bool background) {
+  backgrounded_ = background;
+  if (impl_->sdlAudio) impl_->sdlAudio->setPaused(paused());
+  if (!paused()) resumed_ = true;
+}
+
+void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      input.quit = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      setBackground(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setBackground(false);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        minimised_ = true;
+        setBackground(backgrounded_);
+      } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                 event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        // Window managers differ in which of these they send when a window comes back.
+        minimised_ = false;
+        setBackground(backgrounded_);
+      }
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSizes();
+      break;
+    default:
+      break;
+  }
+  impl_->pointers.translate(event, input.pointers);
+}
+
+FrameInput SdlBackend::beginFrame() {
+  FrameInput input;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event, input);
+  // In the background nothing runs; wake now and then so a quit still gets through.
+  while (paused() && !input.quit)
+    if (SDL_WaitEventTimeout(&event, 250)) handle(event, input);
+  refreshSizes();
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double elapsed = static_cast<double>(now - impl_->lastFrame) / static_cast<double>(impl_->frequency);
+  stats_.frameMs = impl_->firstFrame ? 0.0 : elapsed * 1000.0;
+  impl_->lastFrame = now;
+  if (impl_->options.fixedStep) {
+    frameDelta_ = kStep;
+    realtime_ += kStep;
+  } else {
+    // The first frame and the first after a pause cover one step, not the time spent away.
+    frameDelta_ = impl_->firstFrame || resumed_ ? kStep : std::clamp(static_cast<float>(elapsed), 0.0f, kMaxFrameDelta);
+    realtime_ = static_cast<double>(now - impl_->start) / static_cast<double>(impl_->frequency);
+  }
+  impl_->firstFrame = false;
+  resumed_ = false;
+  if (quitAfterFrame_) input.quit = true;
+  return input;
+}
+
+void SdlBackend::render(Engine& engine) {
+  if (paused()) return;
+  const auto begin = std::chrono::steady_clock::now();
+  builder_.build(engine, frame_);
+  impl_->renderer->draw(frame_, drawableSize_, stats_);
+  ++stats_.frames;
+  const long long frameNumber = engine.time().frameCount();
+  const bool screenshotNow = screenshotFile_ && frameNumber == screenshotFrame_;
+  if (captureNext_ || screenshotNow) {
+    capture_ = std::make_shared<Texture>("frame " + std::to_string(frameNumber), drawableSize_.x, drawableSize_.y,
+                                         impl_->renderer->readPixels(drawableSize_));
+    captureNext_ = false;
+  }
+  if (screenshotNow) {
+    screenshotWritten_ = writePng(*capture_, *screenshotFile_);
+    if (*screenshotWritten_) log::info("wrote frame " + std::to_string(frameNumber) + " to '" + screenshotFile_->string() + "'");
+    quitAfterFrame_ = true;
+  }
+  stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void SdlBackend::endFrame(const Time& time) {
+  if (paused()) return;
+  SDL_GL_SwapWindow(impl_->window);
+  if (impl_->options.fixedStep) return;
+  // Vsync alone paces at the display's rate; a lower target (or no vsync) waits out the rest.
+  int fps = time.targetFrameRate();
+  if (fps <= 0 && !impl_->vsync) fps = 60;
+  if (fps <= 0) return;
+  const Uint64 deadline = impl_->lastFrame + impl_->frequency / static_cast<Uint64>(fps);
+  for (;;) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) break;
+    const double left = static_cast<double>(deadline - now) * 1000.0 / static_cast<double>(impl_->frequency);
+    SDL_Delay(left > 2.0 ? static_cast<Uint32>(left - 1.0) : 0);
+  }
+}
+
+void SdlBackend::screenshotAt(std::filesystem::path file, long long frame) {
+  screenshotFile_ = std::move(file);
+  screenshotFrame_ = frame;
+  screenshotWritten_.reset();
+}
+
+bool SdlBackend::writePng(const Texture& image, const std::filesystem::path& file) {
+  const int ok = stbi_write_png(file.c_str(), image.width(), image.height(), 4, image.pixels().data(), image.width() * 4);
+  if (!ok) log::error("cannot write the screenshot '" + file.string() + "' (does its folder exist and can it be written?)");
+  return ok != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// SdlBackend: a portrait, resizable, high-DPI window with an OpenGL ES 3.0 context (desktop GL 3.3 core
+// where ES is missing), mouse and touch as pointer events, frame pacing to the target frame rate with
+// vsync, a pause while the app is in the background, SDL2_mixer sound and SDL haptics. It renders with
+// the engine's FrameBuilder and the GL renderer, and can read back and save what it drew.
+//
+// Without a display, SDL_VIDEODRIVER=offscreen renders through Mesa's EGL on the software rasteriser.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/backend/sdl/sdl_haptics_device.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/texture.h"
+
+union SDL_Event;
+
+namespace engine {
+
+struct SdlBackendOptions {
+  glm::ivec2 windowSize{0, 0};  // in screen coordinates; (0, 0): a portrait window fitted to the display
+  std::string title = "Picstack";
+  bool vsync = true;
+  // Every frame covers exactly 1/60 s and nothing waits: screenshots and runs that must repeat.
+  bool fixedStep = false;
+  bool hidden = false;
+  bool audio = true;
+  bool haptics = true;
+  int msaaSamples = 4;
+};
+
+class SdlBackend final : public Backend {
+ public:
+  static constexpr float kMaxFrameDelta = 0.1f;  // a stall (or a return from the background) is no time jump
+
+  // Null, with the reason in `error`, when SDL, the window or every GL context fails.
+  static std::unique_ptr<SdlBackend> create(const SdlBackendOptions& options, std::string* error = nullptr);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  FrameInput beginFrame() override;
+  float frameDelta() override { return frameDelta_; }
+  double realtime() override { return realtime_; }
+  glm::ivec2 screenSize() const override { return drawableSize_; }
+  void render(Engine& engine) override;
+  void endFrame(const Time& time) override;
+  AudioDevice& audio() override;
+  HapticsDevice& haptics() override;
+
+  // What the last rendered frame cost.
+  const RenderStats& renderStats() const { return stats_; }
+  // The last frame's draw list (what the renderer executed).
+  const RenderFrame& lastFrame() const { return frame_; }
+  // "OpenGL ES 3.2 Mesa ..." or the desktop version string.
+  const std::string& glVersion() const { return glVersion_; }
+  bool isEs() const;
+
+  // Reads back the next rendered frame into capture().
+  void requestCapture() { captureNext_ = true; }
+  const std::shared_ptr<Texture>& capture() const { return capture_; }
+  // Writes frame number `frame` (Time::frameCount) to a PNG file and asks to quit after it.
+  void screenshotAt(std::filesystem::path file, long long frame);
+  // Set once the screenshot was attempted: whether the file was written.
+  std::optional<bool> screenshotWritten() const { return screenshotWritten_; }
+  // Writes an RGBA texture to a PNG file; false (with an error logged) when it cannot.
+  static bool writePng(const Texture& image, const std::filesystem::path& file);
+
+  // The background pause, as the app's lifecycle events set it.
+  bool paused() const { return backgrounded_ || minimised_; }
+
+ private:
+  struct Impl;
+  explicit SdlBackend(std::unique_ptr<Impl> impl);
+  void handle(const SDL_Event& event, FrameInput& input);
+  void refreshSizes();
+  void setBackground(bool background);
+
+  std::unique_ptr<Impl> impl_;
+  glm::ivec2 drawableSize_{1, 1};
+  float frameDelta_ = 0.0f;
+  double realtime_ = 0.0;
+  bool backgrounded_ = false;
+  bool minimised_ = false;
+  bool resumed_ = false;
+  FrameBuilder builder_;
+  RenderFrame frame_;
+  RenderStats stats_;
+  std::string glVersion_;
+  bool captureNext_ = false;
+  std::shared_ptr<Texture> capture_;
+  std::optional<std::filesystem::path> screenshotFile_;
+  long long screenshotFrame_ = -1;
+  std::optional<bool> screenshotWritten_;
+  bool quitAfterFrame_ = false;
+};
+
+}  // namespace engine

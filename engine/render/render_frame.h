@@ -1,0 +1,114 @@
+#pragma once
+// RenderFrame: everything one frame draws, gathered from the scene without GL: the camera, the
+// instanced batches of the 3D scene in draw order, and the UI's quads. The GL renderer in the SDL
+// backend only executes it, so batching is decided (and tested) here.
+//
+// How the "lit" shader maps "_BaseMap" (the picture): kCellPixels pixels of the picture cover one cell,
+// and v runs up the picture along +z.
+//   - "_TextureOffset" set (pieces): uv = offset + local xz x kCellPixels / "_ImageRatio", from the
+//     mesh's own coordinates, so a piece shows its own cell wherever it stands or is carried;
+//   - only "_ImageRatio" set (board slots, border cubes, filler cubes): uv = world xz x kCellPixels /
+//     "_ImageRatio", so the board shows the picture in place and a ratio of (128, 128) repeats a
+//     picture once per cell;
+//   - neither: the mesh's own uvs.
+// Side faces sample just inside their top edge, so walls carry the colour of the cell above them.
+//
+// Contact shadows: every renderer whose mesh drops a shadow adds one soft square on the ground under its
+// footprint (RenderFrame::shadows). The GL side keeps the darkest shadow at each pixel, so the pieces
+// of one stack never darken the ground twice.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/color.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine {
+
+class Engine;
+
+constexpr float kCellPixels = 128.0f;
+// Towards the scene's light: from the upper left, a little in front of the board.
+glm::vec3 lightDirection();
+// Textures one batch (and one UI draw) can bind at once; more start a new batch.
+constexpr int kMaxBatchTextures = 8;
+
+enum class ShaderKind { Lit, Unlit, Slot, Neon, Particle, Sprite };
+enum class BlendMode { Opaque, Alpha, Additive };
+
+// How "lit" instances find their picture coordinates (InstanceData::params.w).
+enum class PictureMapping { World = 0, Object = 1, MeshUv = 2 };
+
+// One drawn instance. map: for lit, (offset.x, offset.y, scale.x, scale.y) of the picture mapping;
+// for sprites and particles, the uv rectangle (u left, v bottom, u right, v top) in GL's texture space.
+// params: (form inner, form outer, texture slot in the batch, picture mapping).
+struct InstanceData {
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+  glm::vec4 map{0.0f};
+  glm::vec4 params{0.0f};
+};
+
+struct DrawBatch {
+  std::shared_ptr<const Mesh> mesh;
+  ShaderKind shader = ShaderKind::Lit;
+  BlendMode blend = BlendMode::Opaque;
+  int sortingOrder = 0;
+  std::vector<std::shared_ptr<Texture>> textures;  // a null entry is plain white
+  std::vector<InstanceData> instances;
+  float depth = 0.0f;  // the farthest instance's distance along the camera's forward
+};
+
+// A run of consecutive UI quads drawn in one call, with the textures it binds.
+struct UiDrawGroup {
+  std::size_t firstQuad = 0;
+  std::size_t quadCount = 0;
+  std::vector<std::shared_ptr<Texture>> textures;
+  std::vector<int> quadSlots;  // the texture slot of each quad of the run
+};
+
+struct RenderFrame {
+  glm::ivec2 screenSize{1, 1};
+  bool hasCamera = false;
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+  Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+  std::vector<DrawBatch> batches;  // in draw order: opaque, then transparent and additive
+  // Ground shadows, drawn between the opaque and the blended batches. model: the shadow's square on the
+  // ground (the tile mesh), color.a: its strength, params.x: the footprint's share of the square.
+  std::vector<InstanceData> shadows;
+  UiDrawList ui;
+  std::vector<UiDrawGroup> uiGroups;
+
+  void clear();
+  // The draw calls executing this frame costs.
+  // (The shadows take two: one to lay them down, one to darken the picture under them.)
+  int drawCallCount() const { return static_cast<int>(batches.size() + uiGroups.size() + (shadows.empty() ? 0 : 2)); }
+  std::size_t instanceCount() const;
+};
+
+// Gathers the frame from the engine's scene (renderers that are active and enabled), its main camera
+// and its UI.
+class FrameBuilder {
+ public:
+  void build(Engine& engine, RenderFrame& out);
+
+ private:
+  bool warnedNoCamera_ = false;
+  std::vector<std::string> warnedShaders_;
+};
+
+// Splits the UI's quads, in order, into runs of at most kMaxBatchTextures textures.
+std::vector<UiDrawGroup> groupUiQuads(const UiDrawList& list);
+// The soft round dot particles draw with when their material has no texture.
+std::shared_ptr<Texture> softDotTexture();
+// The shader a material's name selects; false for an unknown name.
+bool shaderKindFromName(const std::string& name, ShaderKind& out);
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// What the last frame cost the renderer, for tests and benchmarks.
+
+#include <cstdint>
+
+namespace engine {
+
+struct RenderStats {
+  int drawCalls = 0;
+  // Drawn renderers, particles included (ground shadows are not counted).
+  std::int64_t triangles = 0;
+  std::int64_t instances = 0;
+  double renderMs = 0.0;  // CPU time of the last render: gathering the scene and issuing the draws
+  double frameMs = 0.0;   // wall time between the starts of the last two frames
+  std::int64_t frames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Renderer: the base of everything drawn in the scene (meshes, sprites, particles). It holds one
+// material, shared with other renderers, and hands out its own instance to change, so that a change
+// never leaks to the other renderers of the shared material.
+
+#include <memory>
+
+#include "engine/render/material.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  // The material the renderer was given; never changed through this renderer.
+  const std::shared_ptr<Material>& sharedMaterial() const { return shared_; }
+  // Gives the renderer a (new) shared material and forgets its own instance.
+  void setSharedMaterial(std::shared_ptr<Material> material);
+  // The renderer's own material, made on first use as a copy of the shared one (or a fresh material
+  // of the renderer's default shader when it has none). Change it freely: only this renderer shows it.
+  Material& material();
+  bool hasOwnMaterial() const { return own_ != nullptr; }
+  // What is drawn: the own instance once there is one, else the shared material (may be null).
+  const Material* drawnMaterial() const { return own_ ? own_.get() : shared_.get(); }
+
+  // Transparent and additive renderers draw in this order (then back to front); opaque ones ignore it.
+  int sortingOrder = 0;
+
+ protected:
+  virtual const char* defaultShader() const { return shaders::kLit; }
+
+ private:
+  std::shared_ptr<Material> shared_;
+  std::shared_ptr<Material> own_;
+};
+
+}  // namespace engine

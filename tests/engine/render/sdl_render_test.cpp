@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/log.h"
+#include "engine/render/meshes.h"
+#include "tests/engine/render/demo_scene.h"
+
+namespace {
+
+using engine::Color;
+using engine::SdlBackend;
+using render_testing::buildDemoScene;
+
+// Renders through SDL's offscreen driver unless the caller chose a video driver.
+std::unique_ptr<SdlBackend> makeBackend(glm::ivec2 size, std::string& why) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::SdlBackendOptions options;
+  options.windowSize = size;
+  options.hidden = true;
+  options.fixedStep = true;
+  options.audio = false;
+  options.haptics = false;
+  return SdlBackend::create(options, &why);
+}
+
+#define MAKE_BACKEND_OR_SKIP(name, size)                                                           \
+  std::string why;                                                                                  \
+  std::unique_ptr<SdlBackend> name = makeBackend(size, why);                                        \
+  if (!name) GTEST_SKIP() << "no GL context can be made on this machine, so nothing is drawn: " << why
+
+engine::EngineOptions engineOptions() {
+  engine::EngineOptions o;
+  o.dataPath = PICSTACK_DATA_DIR;
+  o.inMemoryStore = true;
+  o.inMemoryAnalytics = true;
+  return o;
+}
+
+// The mean colour of a 5 x 5 block of pixels around a world point.
+Color colorAt(const engine::Texture& image, const engine::Camera& camera, glm::vec3 world) {
+  const glm::vec3 screen = camera.worldToScreenPoint(world);
+  const int cx = static_cast<int>(screen.x), cy = image.height() - 1 - static_cast<int>(screen.y);
+  Color sum{0, 0, 0, 0};
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const Color c = image.pixel(cx + dx, cy + dy);
+      sum = {sum.r + c.r / 25, sum.g + c.g / 25, sum.b + c.b / 25, sum.a + c.a / 25};
+    }
+  return sum;
+}
+
+Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, 1}; }
+
+void expectNear(const Color& actual, const Color& expected, const char* what) {
+  // Lighting, filtering and antialiasing move colours a little; the wrong part of a picture moves them a lot.
+  constexpr float tolerance = 0.09f;
+  EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+  EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+  EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+glm::vec3 centreOf(glm::ivec2 cell, float height) {
+  return {static_cast<float>(cell.x) + 0.5f, height, static_cast<float>(cell.y) + 0.5f};
+}
+
+TEST(SdlRender, EveryPartOfTheBoardShowsItsOwnPartOfThePicture) {
+  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(270, 480));
+  engine::Engine engine(*backend, engineOptions());
+  render_testing::DemoOptions options;
+  options.topDown = true;
+  options.effects = false;
+  const render_testing::DemoScene demo = buildDemoScene(engine, options);
+  engine.run(2);
+  backend->requestCapture();
+  engine.run(1);
+  ASSERT_NE(backend->capture(), nullptr);
+  const engine::Texture& image = *backend->capture();
+  ASSERT_EQ(glm::ivec2(image.width(), image.height()), backend->screenSize());
+  const engine::Camera& camera = *demo.camera;
+  const float top = engine::meshes::kRingHeight;
+
+  expectNear(colorAt(image, camera, centreOf(demo.completeCell, top)), render_testing::discColor(demo.completeCell, 5),
+             "a complete stack on its cell");
+  expectNear(colorAt(image, camera, demo.travellingAt + glm::vec3(0.5f, top, 0.5f)),
+             render_testing::discColor(demo.travellingCell, 5), "a stack on a spawn slot shows its own cell");
+  expectNear(colorAt(image, camera, centreOf(demo.emptyCell, 0)),
+             times(render_testing::discColor(demo.emptyCell, 5), render_testing::slotTint()), "an empty board slot");
+  expectNear(colorAt(image, camera, centreOf({0, 3}, 0)), render_testing::discColor({0, 3}, 5), "a border cube");
+  expectNear(colorAt(image, camera, {2.5f, 0, -1.5f}), times(render_testing::fillerCentreColor(), {0.8f, 0.8f, 0.85f, 1}),
+             "a filler cube tiles its own picture");
+  expectNear(colorAt(image, camera, centreOf({3, 3}, 1.2f)), {1.0f, 220 / 255.0f, 235 / 255.0f, 1}, "the hand sprite");
+
+  EXPECT_GT(backend->renderStats().drawCalls, 0);
+  EXPECT_LE(backend->renderStats().drawCalls, 16);
+  EXPECT_GT(backend->renderStats().triangles, 0);
+}
+
+TEST(SdlRender, ABigBoardDrawsInAtMostSixteenCalls) {
+  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(180, 320));
+  engine::Engine engine(*backend, engineOptions());
+  render_testing::DemoOptions options;
+  options.columns = 16;
+  options.rows = 20;
+  buildDemoScene(engine, options);
+  engine.run(2);
+  const engine::RenderStats& stats = backend->renderStats();
+  EXPECT_LE(stats.drawCalls, 16);
+  EXPECT_EQ(stats.instances, static_cast<std::int64_t>(backend->lastFrame().instanceCount()));
+  EXPECT_GT(stats.instances, 1000);
+}
+
+TEST(SdlRender, TheScreenshotOfAFrameIsWrittenAsAPng) {
+  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(540, 960));
+  engine::Engine engine(*backend, engineOptions());
+  buildDemoScene(engine);
+  const std::filesystem::path file = std::filesystem::absolute("render_demo.png");
+  std::filesystem::remove(file);
+  backend->screenshotAt(file, 3);
+  engine.run(10);
+  ASSERT_TRUE(backend->screenshotWritten().value_or(false));
+  EXPECT_TRUE(engine.quitRequested()) << "the run ends after the screenshot";
+  EXPECT_LE(engine.time().frameCount(), 4);
+  const auto png = engine::Texture::load(file);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->width(), backend->screenSize().x);
+  EXPECT_EQ(png->height(), backend->screenSize().y);
+  std::printf("demo screenshot: %s\n", file.c_str());
+}
+
+TEST(SdlRender, AScreenshotThatCannotBeWrittenIsReported) {
+  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(90, 160));
+  engine::Engine engine(*backend, engineOptions());
+  engine::CaptureSink log;
+  backend->screenshotAt("/no/such/folder/shot.png", 1);
+  engine.run(1);
+  EXPECT_EQ(backend->screenshotWritten(), false);
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "/no/such/folder/shot.png"));
+}
+
+TEST(SdlAudio, WithoutAnAudioDeviceTheGamePlaysSilentlyAfterOneWarning) {
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = previous ? previous : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::CaptureSink log;
+  {
+    engine::SdlAudioDevice device;
+    EXPECT_FALSE(device.isOpen());
+    const engine::AudioClip clip{"Pop1", std::filesystem::path(PICSTACK_DATA_DIR) / "Sounds/Pop1.wav"};
+    device.playOnce(clip, 1.0f);
+    EXPECT_EQ(device.startLoop(clip, 1.0f), 0);
+    device.stopLoop(1);
+  }
+  if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(log.warnings().size(), 1u);
+  EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(SdlAudio, LoopsStopByVoiceAndAMissingFileIsReportedOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::CaptureSink log;
+  engine::SdlAudioDevice device;
+  if (!device.isOpen()) GTEST_SKIP() << "not even SDL's dummy audio driver opens here";
+  const engine::AudioClip music{"Music", std::filesystem::path(PICSTACK_DATA_DIR) / "Sounds/Music.wav"};
+  const int voice = device.startLoop(music, 0.5f);
+  EXPECT_GT(voice, 0);
+  device.stopLoop(voice);
+  device.stopLoop(voice);
+
+  const engine::AudioClip missing{"Gone", "/no/such/sound.wav"};
+  device.playOnce(missing, 1.0f);
+  device.playOnce(missing, 1.0f);
+  EXPECT_EQ(log.errors().size(), 1u);
+}
+
+}  // namespace

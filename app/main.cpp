@@ -18,8 +18,17 @@
 #include "engine/core/app_data.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "scenes/scenes.h"
 
 namespace {
+
+// Registers the game's scenes and builds the launch scene, so the first frame already runs it.
+void loadFirstScene(engine::Engine& engine) {
+  scenes::registerScenes(engine.scenes());
+  engine.scenes().load(scenes::kLaunchScene);
+  engine.scenes().applyPendingLoad();
+}
 
 // The running executable: argv[0] may be a bare name found through PATH, so ask the system first.
 std::filesystem::path executablePath(const char* argv0) {
@@ -40,6 +49,7 @@ std::optional<int> runWindowed(const app::Options& options, const engine::Engine
   std::string why;
   if (std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::create(windowOptions, &why)) {
     engine::Engine engine(*window, engineOptions);
+    loadFirstScene(engine);
     if (options.screenshot) {
       const long long frame = options.frames > 0 ? options.frames : 1;
       window->screenshotAt(*options.screenshot, frame);
@@ -79,6 +89,7 @@ int run(const app::Options& options, const char* argv0) {
     if (const std::optional<int> exitCode = runWindowed(options, engineOptions)) return *exitCode;
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, engineOptions);
+  loadFirstScene(engine);
   engine.run(options.frames < 0 ? 600 : options.frames);
   return 0;
 }

@@ -1,0 +1,414 @@
+// Building a level: the board, the cubes, the spawn slots, the pieces, and dealing the stacks.
+#include "game/board/DragLevelManager.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/input/finger_selectable.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/sdk/analytics.h"
+#include "engine/tween/tweens.h"
+#include "framework/utility/NumberText.h"
+#include "game/board/Piece.h"
+#include "game/board/Slot.h"
+#include "game/drag/OrganizingDragTranslateAlong.h"
+#include "game/flow/GameEvents.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelDataValidation.h"
+
+namespace tq::vorn::game {
+
+using framework::utility::NumberText;
+
+namespace {
+
+constexpr glm::vec3 kCellCentre{0.5f, 0.0f, 0.5f};
+const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+// The file GetLevelData reads for a level, for naming it in messages.
+int LevelFileNumber(const GameModel& model, int level) {
+  if (level > model.maxLevel && model.maxLevel >= 1) {
+    const int r = level % model.maxLevel;
+    level = r == 0 ? model.maxLevel : r;
+  }
+  if (level == 1 || model.jsonSize < 1) return level;
+  return static_cast<int>(std::floor(static_cast<float>(level) / static_cast<float>(model.jsonSize)));
+}
+
+// The renderer a cube or slot shows the picture with: on its root, else the first below it.
+engine::MeshRenderer* RendererOf(engine::SceneObject& object) {
+  if (auto* r = object.getComponent<engine::MeshRenderer>()) return r;
+  return object.getComponentInChildren<engine::MeshRenderer>(true);
+}
+
+void SetPicture(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Texture>& texture,
+                const glm::vec4& imageRatio, engine::SceneObject& object, const char* what) {
+  if (!renderer) {
+    engine::log::error(std::string(what) + " has no MeshRenderer to show the picture; give the template one", &object);
+    return;
+  }
+  engine::Material& material = renderer->material();
+  material.setTexture(engine::Material::kMainTexture, texture);
+  material.setVector(engine::Material::kImageRatio, imageRatio);
+}
+
+}  // namespace
+
+std::string LevelProgressionId(int level) {
+  const auto magnitude = static_cast<unsigned long long>(std::llabs(static_cast<long long>(level)));
+  return std::string("LevelID ") + (level < 0 ? "-" : "") + fmt::format("{:05d}", magnitude);
+}
+
+DragLevelManager::DragLevelManager() = default;
+
+std::optional<std::string> DragLevelManager::Problem(const WrapperLevelData& wld, const std::string& fileName) const {
+  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_sprites.size())))
+    return *problem + " in the board's _sprites";
+  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_dummysprites.size())))
+    return *problem + " in the board's _dummysprites";
+  const auto type = static_cast<std::size_t>(wld.Type);
+  if (!_sprites[type] || !_sprites[type]->texture())
+    return fmt::format("{}: _sprites[{}] of the board has no picture; set it in the scene", fileName, wld.Type);
+  if (!_dummysprites[type] || !_dummysprites[type]->texture())
+    return fmt::format("{}: _dummysprites[{}] of the board has no picture; set it in the scene", fileName, wld.Type);
+  const engine::PixelRect& rect = _sprites[type]->rect();
+  return LevelDataValidation::Validate(wld, fileName, rect.width, rect.height, _matResoultion);
+}
+
+std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const {
+  if (!_gameModel) {
+    engine::log::error("DragLevelManager has no game model: the game manager must InjectModel before the first frame",
+                       &sceneObject());
+    return std::nullopt;
+  }
+  const std::string fileName = "LevelDatas/" + GameModel::LevelFileName(LevelFileNumber(*_gameModel, level));
+  std::optional<WrapperLevelData> record = _gameModel->GetLevelData(level);
+  if (!record) {
+    engine::log::error(fmt::format("{} (level {}) is missing or cannot be read", fileName, level), &sceneObject());
+    return std::nullopt;
+  }
+  if (auto problem = Problem(*record, fileName)) {
+    engine::log::error(fmt::format("{} (level {}); the record is skipped", *problem, level), &sceneObject());
+    return std::nullopt;
+  }
+  return record;
+}
+
+std::optional<int> DragLevelManager::CreateLevelFor(int level) {
+  // One pass over every file the level numbers map to: the files up to maxLevel, then the wrap.
+  const int cycle = _gameModel ? std::max(1, std::min(_gameModel->maxLevel, 100000) + 1) : 1;
+  for (int k = 0; k < cycle; ++k) {
+    const long long candidate = static_cast<long long>(level) + k;
+    if (candidate > std::numeric_limits<int>::max()) break;
+    if (std::optional<WrapperLevelData> record = LoadLevelData(static_cast<int>(candidate))) {
+      if (k > 0)
+        engine::log::warning(fmt::format("level {} cannot be built; building level {} in its place", level, candidate),
+                             &sceneObject());
+      CreateLevel(*record);
+      return static_cast<int>(candidate);
+    }
+  }
+  engine::log::error(fmt::format("no level from {} on, over a whole cycle of level files, can be built; the board "
+                                 "stays empty. Check the files in LevelDatas and the board's pictures",
+                                 level),
+                     &sceneObject());
+  return std::nullopt;
+}
+
+engine::Ref<Slot> DragLevelManager::SlotOfTarget(int targetIndex) const {
+  const int interiorColumns = _columns - 2;
+  const int interiorRows = _rows - 2;
+  if (interiorColumns <= 0 || interiorRows <= 0) return nullptr;
+  const long long index = std::llabs(static_cast<long long>(targetIndex));
+  if (index >= static_cast<long long>(interiorColumns) * interiorRows) return nullptr;
+  const auto row = static_cast<std::size_t>(index / interiorColumns);
+  const auto column = static_cast<std::size_t>(index % interiorColumns);
+  if (row >= _slots.size() || column >= _slots[row].size()) return nullptr;
+  return _slots[row][column];
+}
+
+engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece> parentPiece) {
+  if (!_pieceTemplate.valid()) {
+    engine::log::error("DragLevelManager has no _pieceTemplate; set it in the scene", &sceneObject());
+    return nullptr;
+  }
+  engine::SceneObject& object = sceneObject().scene().instantiate(_pieceTemplate, &transform());
+  Piece* piece = object.getComponent<Piece>();
+  if (!piece) {
+    engine::log::error("the _pieceTemplate '" + object.name() + "' has no Piece on its root; the object is dropped",
+                       &object);
+    object.destroy();
+    return nullptr;
+  }
+  _pieces.emplace_back(piece);
+  if (auto* selectable = piece->_selectableByFinger.get()) selectable->setEnabled(true);
+  if (auto* follower = piece->_dragTranslateAlong.get()) follower->setEnabled(true);
+  piece->segmentType = static_cast<SegmentType>(pieceType);
+  piece->StartSettings();
+  if (Piece* parent = parentPiece.get()) {
+    parent->AddPiece(piece);
+    if (auto* collider = piece->collider.get()) collider->setEnabled(false);
+    piece->transform().setPosition(parent->transform().position());
+  }
+  return piece;
+}
+
+void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
+  const std::string fileName = fmt::format("level record of Type {}", wld.Type);
+  if (auto problem = Problem(wld, fileName)) {
+    engine::log::error(*problem + "; no level is built", &sceneObject());
+    return;
+  }
+  if (!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid()) {
+    engine::log::error("DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; "
+                       "no level is built",
+                       &sceneObject());
+    return;
+  }
+  const engine::Sprite& picture = *_sprites[static_cast<std::size_t>(wld.Type)];
+  const float w = picture.rect().width;
+  const float h = picture.rect().height;
+  engine::log::info("width " + NumberText::Invariant(w) + " height " + NumberText::Invariant(h), &sceneObject());
+
+  _parentPieces = {};
+  _parentPiecesTutorial = {};
+
+  Broadcast(EventLevelType(1));
+  BroadcastUpward(EventCreateLevel());
+
+  const LevelBoardSize size = LevelDataValidation::BoardSizeOf(w, h, _matResoultion);
+  _rows = size.rows;
+  _columns = size.columns;
+
+  PlaceCamera();
+
+  _complatedPieceCount = 0;
+  engine::log::info(fmt::format("rows {} columns {}", _rows, _columns), &sceneObject());
+
+  const glm::vec4 imageRatio(w, h, 0.0f, 0.0f);
+
+  _pieceCount = (_rows - 2) * (_columns - 2);
+  for (const std::vector<int>& list : wld.FullSlots)
+    if (list.size() > 9) --_pieceCount;
+  engine::log::info(fmt::format("piece count {}", _pieceCount), &sceneObject());
+
+  BuildBoard(wld, imageRatio);
+  BuildStacks(wld.LevelData, false, imageRatio, picture.texture());
+  BuildStacks(wld.FullSlots, true, imageRatio, picture.texture());
+
+  Broadcast(EventParentPiece(_parentPieces));
+  ReLoad();
+
+  if (_gameModel)
+    engine().analytics().addProgressionEvent(engine::ProgressionStatus::Start, LevelProgressionId(_gameModel->Level()));
+}
+
+void DragLevelManager::PlaceCamera() {
+  engine::VirtualCamera* camera = _virtualCamera.get();
+  if (!camera) {
+    engine::log::error("DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)",
+                       &sceneObject());
+    return;
+  }
+  std::optional<CameraData> data = _gameModel ? _gameModel->GetCameraData(_rows, _columns) : std::nullopt;
+  CameraPlacement placement;
+  if (data && data->Position.size() >= 3 && data->Rotation.size() >= 3) {
+    placement.position = {data->Position[0], data->Position[1], data->Position[2]};
+    placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
+    placement.orthographicSize = data->OSize;
+  } else {
+    engine::log::warning(fmt::format("LevelDatas/Camera.json has no placement for a board of {} rows x {} columns; "
+                                     "the board is framed by the default placement. Add an entry for that size",
+                                     _rows, _columns),
+                         &sceneObject());
+    placement = DefaultCameraPlacement(_rows, _columns);
+  }
+  engine::Transform& t = camera->sceneObject().transform();
+  t.setPosition(placement.position);
+  t.setEulerAngles(placement.rotation);
+  camera->orthographicSize = placement.orthographicSize;
+}
+
+void DragLevelManager::BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio) {
+  engine::Scene& scene = sceneObject().scene();
+  const std::shared_ptr<engine::Texture>& texture = _sprites[static_cast<std::size_t>(wld.Type)]->texture();
+  const std::shared_ptr<engine::Texture>& fillerTexture = _dummysprites[static_cast<std::size_t>(wld.Type)]->texture();
+  const bool borderCubes = _defaultCubeTemplate.valid();
+  const bool fillerCubes = _dummyCubeTemplate.valid();
+  if (!borderCubes)
+    engine::log::error("DragLevelManager has no _defaultCubeTemplate; the border is left out", &sceneObject());
+  if (!fillerCubes)
+    engine::log::error("DragLevelManager has no _dummyCubeTemplate; the filler margin is left out", &sceneObject());
+
+  _slots.assign(static_cast<std::size_t>(_rows), std::vector<engine::Ref<Slot>>(static_cast<std::size_t>(_columns)));
+  for (int r = 0; r < _rows; ++r) {
+    for (int c = 0; c < _columns; ++c) {
+      const bool interior = r != 0 && c != 0 && c != _columns - 1 && r != _rows - 1;
+      if (interior) {
+        engine::SceneObject& object = scene.instantiate(_slotTemplate, &transform());
+        Slot* slot = object.getComponent<Slot>();
+        if (!slot) {
+          engine::log::error("the _slotTemplate '" + object.name() + "' has no Slot on its root", &object);
+          _defaultCubes.emplace_back(object);
+          continue;
+        }
+        _slots[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = slot;
+        object.transform().setLocalPosition({_templateScale * static_cast<float>(c), 0.0f,
+                                             _templateScale * static_cast<float>(r)});
+        slot->SlotId = r * _columns + c;
+        if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
+        SetPicture(slot->_meshRenderer.get(), texture, imageRatio, object, "a board slot");
+      } else if (borderCubes) {
+        const glm::vec3 at{static_cast<float>(c) + 0.5f, -0.5f, static_cast<float>(r) + 0.5f};
+        engine::SceneObject& cube = scene.instantiate(_defaultCubeTemplate, at, kNoRotation);
+        SetPicture(RendererOf(cube), texture, imageRatio, cube, "a border cube");
+        _defaultCubes.emplace_back(cube);
+      }
+    }
+  }
+
+  if (fillerCubes) {
+    const glm::vec4 fillerRatio(_matResoultion, _matResoultion, 0.0f, 0.0f);
+    const float spawnRowEnd = _templateScale * static_cast<float>(_columns - 1);
+    // Whole-number steps from -7.5 keep every coordinate exact.
+    for (int i = 0; -7.5f + static_cast<float>(i) < static_cast<float>(_columns) + 7.0f; ++i) {
+      const float x = -7.5f + static_cast<float>(i);
+      for (int j = 0; -7.5f + static_cast<float>(j) < static_cast<float>(_rows) + 7.0f; ++j) {
+        const float z = -7.5f + static_cast<float>(j);
+        const bool onBoard = x >= 0.0f && x < static_cast<float>(_columns) && z >= 0.0f && z < static_cast<float>(_rows);
+        const bool inSpawnRow = x >= 1.0f && z >= -0.5f && z <= 0.0f && x <= spawnRowEnd;
+        if (onBoard || inSpawnRow) continue;
+        engine::SceneObject& cube = scene.instantiate(_dummyCubeTemplate, glm::vec3(x, -0.5f, z), kNoRotation);
+        SetPicture(RendererOf(cube), fillerTexture, fillerRatio, cube, "a filler cube");
+        _defaultCubes.emplace_back(cube);
+      }
+    }
+  }
+
+  _SpawnSlots.assign(static_cast<std::size_t>(std::max(0, _columns - 2)), nullptr);
+  for (int k = 0; k < _columns - 2; ++k) {
+    engine::SceneObject& object = scene.instantiate(SpawnSlotTemplate, &transform());
+    Slot* slot = object.getComponent<Slot>();
+    if (!slot) {
+      engine::log::error("the SpawnSlotTemplate '" + object.name() + "' has no Slot on its root", &object);
+      _defaultCubes.emplace_back(object);
+      continue;
+    }
+    _SpawnSlots[static_cast<std::size_t>(k)] = slot;
+    object.transform().setLocalPosition({_templateScale * static_cast<float>(k + 1), 0.0f, -_templateScale});
+    if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
+    slot->SlotId = -1;
+  }
+}
+
+void DragLevelManager::BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled,
+                                   const glm::vec4& imageRatio, const std::shared_ptr<engine::Texture>& texture) {
+  const char* listName = prefilled ? "FullSlots" : "LevelData";
+  for (std::size_t n = 0; n < lists.size(); ++n) {
+    const std::vector<int>& list = lists[n];
+    Slot* slot = list.size() >= 2 ? SlotOfTarget(list.back()).get() : nullptr;
+    if (!slot) {
+      engine::log::error(fmt::format("{}[{}] names no board slot of this board; the stack is left out", listName, n),
+                         &sceneObject());
+      continue;
+    }
+    const glm::vec3 at = slot->transform().position();
+    const float row = at.z * (1.0f / static_cast<float>(_rows));
+    const float column = at.x * (1.0f / static_cast<float>(_columns));
+
+    engine::Ref<Piece> parentRef = CreatPiece(list[0], nullptr);
+    Piece* parent = parentRef.get();
+    if (!parent) continue;
+    parent->SetMaterialValue(row, column, imageRatio, texture);
+    if (prefilled) {
+      parent->SlotId = slot->SlotId;
+      parent->transform().setPosition(at);
+      parent->sceneObject().setActive(true);
+      _defaultCubes.emplace_back(parent->sceneObject());
+    } else {
+      _parentPieces.push_back(parentRef);
+      _parentPiecesTutorial.push_back(parentRef);
+      parent->SlotId = slot->SlotId;
+    }
+    for (std::size_t k = 1; k + 1 < list.size(); ++k) {
+      Piece* contained = CreatPiece(list[k], parentRef).get();
+      if (!contained) continue;
+      contained->SetMaterialValue(row, column, imageRatio, texture);
+      if (prefilled) {
+        contained->transform().setPosition(at);
+        contained->sceneObject().setActive(true);
+        _defaultCubes.emplace_back(contained->sceneObject());
+      }
+    }
+    if (prefilled) {
+      slot->piece = parentRef;
+      parent->slot = slot;
+      if (auto* collider = parent->collider.get()) collider->setEnabled(false);
+    }
+  }
+}
+
+void DragLevelManager::ReLoad() {
+  for (const engine::Ref<Slot>& spawnRef : _SpawnSlots) {
+    Slot* spawn = spawnRef.get();
+    if (!spawn || spawn->piece) continue;
+    Piece* next = nullptr;
+    while (!next && !_parentPieces.empty()) {
+      engine::Ref<Piece> front = _parentPieces.front();
+      _parentPieces.erase(_parentPieces.begin());
+      next = front.get();
+      if (!next) engine::log::error("a waiting stack was destroyed before it was dealt; it is skipped", &sceneObject());
+    }
+    if (!next) continue;
+    const glm::vec3 at = spawn->transform().position();
+    next->transform().setPosition(at);
+    next->slot = spawn;
+    spawn->piece = next;
+    ReLoadAnim(next->sceneObject());
+    next->sceneObject().setActive(true);
+    for (const engine::Ref<Piece>& containedRef : next->GetPieces(std::vector<engine::Ref<Piece>>{})) {
+      Piece* contained = containedRef.get();
+      if (!contained) {
+        engine::log::error("a piece of a dealt stack was destroyed; it is skipped", &sceneObject());
+        continue;
+      }
+      contained->transform().setPosition(at);
+      ReLoadAnim(contained->sceneObject());
+      contained->sceneObject().setActive(true);
+    }
+  }
+}
+
+void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
+  engine::Transform* oldParent = go.transform().parent();
+  const engine::Ref<engine::SceneObject> parentObject = oldParent ? &oldParent->sceneObject() : nullptr;
+
+  engine::SceneObject& pivot = sceneObject().scene().createObject("ReLoadAnim pivot");
+  pivot.transform().setPosition(go.transform().position() + kCellCentre);
+  go.transform().setParent(&pivot.transform(), true);
+  pivot.transform().setLocalScale(glm::vec3(0.0f));
+
+  const engine::Ref<engine::SceneObject> goRef(go);
+  const engine::Ref<engine::SceneObject> pivotRef(pivot);
+  engine::tween::scaleTo(pivot.transform(), 1.0f, 0.3f)
+      .setEase(engine::Ease::InOutSine)
+      .onKill([goRef, parentObject, pivotRef]() {
+        if (engine::SceneObject* object = goRef.get()) {
+          // A parent that is gone leaves the piece at the root rather than inside the pivot that goes now.
+          engine::SceneObject* parent = parentObject.get();
+          object->transform().setParent(parent ? &parent->transform() : nullptr, true);
+        }
+        if (engine::SceneObject* p = pivotRef.get()) p->destroy();
+      });
+}
+
+}  // namespace tq::vorn::game

@@ -1,0 +1,128 @@
+#pragma once
+// DragLevelManager: the board manager. It builds a level from its record (board slots, border and
+// filler cubes, spawn slots, every piece), places the camera, deals the waiting stacks onto the
+// spawn slots, counts completed cells and ends, clears and replaces levels.
+//
+// Bad level data never stops the game: a record that is missing or fails validation is logged with
+// its file and the next level number whose record loads is built instead (the stored Level stays);
+// a missing camera placement is logged and the board framed by DefaultCameraPlacement.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/sprite.h"
+#include "engine/scene/object_template.h"
+#include "engine/scene/ref.h"
+#include "framework/core/BaseManager.h"
+#include "game/flow/IModelInjectable.h"
+#include "game/model/WrapperLevelData.h"
+
+namespace engine {
+class SceneObject;
+class VirtualCamera;
+}  // namespace engine
+
+namespace tq::vorn::game {
+
+class GameModel;
+class EventPieceComplete;
+class Piece;
+class Slot;
+
+class DragLevelManager : public framework::core::BaseManager, public IModelInjectable {
+ public:
+  DragLevelManager();
+
+  // Size of one cell in the manager's local space.
+  float _templateScale = 1.0f;
+  std::shared_ptr<GameModel> _gameModel;
+  engine::ObjectTemplate _defaultCubeTemplate;  // border cube
+  engine::ObjectTemplate _dummyCubeTemplate;    // filler cube
+  // Every cube of the level and every piece of a pre-filled cell.
+  std::vector<engine::Ref<engine::SceneObject>> _defaultCubes;
+  engine::ObjectTemplate _slotTemplate;       // board slot (root carries a Slot)
+  engine::ObjectTemplate SpawnSlotTemplate;   // spawn slot (root carries a Slot)
+  engine::ObjectTemplate _pieceTemplate;      // piece (root carries a Piece)
+  // Cells to complete to win, and cells completed so far.
+  int _pieceCount = 0;
+  int _complatedPieceCount = 0;
+  // Every piece made for the level.
+  std::vector<engine::Ref<Piece>> _pieces;
+  // _slots[r - 1][c - 1] holds the board slot of interior cell (r, c); _rows arrays of _columns
+  // entries, the last two arrays and the last two entries of each stay empty.
+  std::vector<std::vector<engine::Ref<Slot>>> _slots;
+  std::vector<engine::Ref<Slot>> _SpawnSlots;  // left to right
+  int _rows = 0;                                // border ring included
+  int _columns = 0;
+  engine::Ref<engine::VirtualCamera> _virtualCamera;
+  // Parent pieces not dealt yet, in file order; consumed by ReLoad.
+  std::vector<engine::Ref<Piece>> _parentPieces;
+  // Every parent piece the player places, in file order; never consumed (the tutorial reads it).
+  std::vector<engine::Ref<Piece>> _parentPiecesTutorial;
+  // Pictures and filler pictures, indexed by the record's Type.
+  std::vector<std::shared_ptr<engine::Sprite>> _sprites;
+  std::vector<std::shared_ptr<engine::Sprite>> _dummysprites;
+  // Picture pixels per board cell.
+  float _matResoultion = 128.0f;
+
+  void InjectModel(std::shared_ptr<GameModel> gameModel) override;
+  void Receive(const framework::core::BaseEventArgs& baseEventArgs) override;
+
+  // Builds the level of that record. A record that fails validation is logged and builds nothing.
+  void CreateLevel(const WrapperLevelData& wld);
+  // Builds the level with that number, or the next one whose record loads and validates (logged);
+  // nothing, with an error, when no level of a whole cycle loads. Returns the number built.
+  std::optional<int> CreateLevelFor(int level);
+  // A new inactive piece under the manager; with a parent, stacked into it at its position.
+  engine::Ref<Piece> CreatPiece(int pieceType, engine::Ref<Piece> parentPiece);
+  // Deals waiting stacks, in file order, onto the empty spawn slots, left to right.
+  void ReLoad();
+  // Grows go from its cell's centre over 0.3 s on a temporary pivot, then puts it back under its parent.
+  void ReLoadAnim(engine::SceneObject& go);
+  // May the stack of selectedPiece be put on slot (or next to piece)?
+  bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
+  // Counts a completed cell, shakes the camera after shakeTime, wins at the last cell.
+  void PieceComplete(const EventPieceComplete& pc);
+  // No piece can be selected or dragged afterwards.
+  void CloseBySelectable();
+  // Kills every tween and destroys every object of the level.
+  void ClearLevel();
+  void NextLevel();
+  void RetryLevel();
+  void RestartLevel();
+
+  // The slot of a target cell index (sign ignored), or null when outside the board.
+  engine::Ref<Slot> SlotOfTarget(int targetIndex) const;
+  // The record of a level, or nothing (logged with its file) when it is missing or invalid.
+  std::optional<WrapperLevelData> LoadLevelData(int level) const;
+
+ protected:
+  void onStart() override;
+
+ private:
+  // The first reason the record cannot be built on this board, or nothing.
+  std::optional<std::string> Problem(const WrapperLevelData& wld, const std::string& fileName) const;
+  void PlaceCamera();
+  void BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio);
+  void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,
+                   const std::shared_ptr<engine::Texture>& texture);
+  void SendLevelStart();
+};
+
+// Where the camera goes for a board of that size (border ring included) when the camera file has no
+// entry for it: looking down at 60 degrees, the board and spawn row framed on a portrait screen.
+struct CameraPlacement {
+  glm::vec3 position{0.0f};
+  glm::vec3 rotation{0.0f};  // Euler degrees x, y, z
+  float orthographicSize = 5.0f;
+};
+CameraPlacement DefaultCameraPlacement(int rows, int columns);
+
+// The analytics id of a level: "LevelID " and the number with at least five digits ("LevelID 00012").
+std::string LevelProgressionId(int level);
+
+}  // namespace tq::vorn::game

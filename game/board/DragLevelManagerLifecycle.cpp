@@ -1,0 +1,152 @@
+// Playing and replacing a level: events, the drop rule, completion, clearing and the next level.
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/input/finger_selectable.h"
+#include "engine/scene/scene_object.h"
+#include "engine/sdk/analytics.h"
+#include "engine/tween/tween_runner.h"
+#include "engine/tween/tweens.h"
+#include "game/board/DragLevelManager.h"
+#include "game/board/Piece.h"
+#include "game/board/Slot.h"
+#include "game/drag/OrganizingDragTranslateAlong.h"
+#include "game/flow/GameEvents.h"
+#include "game/model/GameModel.h"
+
+namespace tq::vorn::game {
+
+using framework::core::BaseEventArgs;
+
+void DragLevelManager::InjectModel(std::shared_ptr<GameModel> gameModel) { _gameModel = std::move(gameModel); }
+
+void DragLevelManager::onStart() {
+  BaseManager::onStart();
+  if (!_gameModel) {
+    engine::log::error("DragLevelManager has no game model before its first frame: the game manager must "
+                       "InjectModel it; no level is built",
+                       &sceneObject());
+    return;
+  }
+  CreateLevelFor(_gameModel->Level());
+}
+
+void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
+  if (dynamic_cast<const EventRestartLevel*>(&baseEventArgs)) {
+    RestartLevel();
+  } else if (const auto* complete = dynamic_cast<const EventPieceComplete*>(&baseEventArgs)) {
+    PieceComplete(*complete);
+  } else if (dynamic_cast<const EventNextLevel*>(&baseEventArgs)) {
+    NextLevel();
+  } else if (dynamic_cast<const EventRetryLevel*>(&baseEventArgs)) {
+    RetryLevel();
+  }
+}
+
+bool DragLevelManager::LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece,
+                                 engine::Ref<Slot> slot) const {
+  const Piece* selected = selectedPiece.get();
+  if (!selected) {
+    engine::log::error("LookSlots needs the released stack's parent piece; it was given none", &sceneObject());
+    return false;
+  }
+  const Slot* s = slot.get();
+  const Piece* p = piece.get();
+  if (s && s->SlotId == selected->SlotId) return true;
+  if (p && p->SlotId == selected->SlotId) return true;
+  if (s && s->SlotId == -1 && !s->piece) return true;
+  if (s) {
+    const Piece* standing = s->piece.get();
+    if (standing && standing->SlotId == selected->SlotId) return true;
+  }
+  return false;
+}
+
+void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
+  ++_complatedPieceCount;
+  if (engine::VirtualCamera* camera = _virtualCamera.get()) {
+    engine::tween::shakePosition(camera->sceneObject().transform(), 0.5f, glm::vec3(0.0f, 0.05f, 0.0f), 10, 30.0f,
+                                 false, true)
+        .setDelay(pc.shakeTime);
+  } else {
+    engine::log::error("DragLevelManager has no _virtualCamera to shake; set it in the scene", &sceneObject());
+  }
+  engine::log::info(fmt::format("tamamlanan parça sayısı {} gereken parça sayısı {}", _complatedPieceCount, _pieceCount),
+                    &sceneObject());
+  if (_complatedPieceCount < _pieceCount) return;
+
+  Broadcast(EventEndAnimation());
+  if (_gameModel)
+    engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete,
+                                             LevelProgressionId(_gameModel->Level()));
+  CloseBySelectable();
+  Broadcast(EventLevelComplete());
+  BroadcastUpward(EventLevelComplete());
+}
+
+void DragLevelManager::CloseBySelectable() {
+  for (const engine::Ref<Piece>& pieceRef : _pieces) {
+    Piece* piece = pieceRef.get();
+    if (!piece) continue;
+    if (auto* selectable = piece->_selectableByFinger.get()) selectable->setEnabled(false);
+    if (auto* follower = piece->_dragTranslateAlong.get()) follower->setEnabled(false);
+  }
+}
+
+void DragLevelManager::ClearLevel() {
+  // Every tween of the game, without completing: pop-ins put their pieces back and free their pivots,
+  // neon planes go without particles or sound.
+  engine().tweens().killAll(false);
+  for (const engine::Ref<Piece>& piece : _pieces)
+    if (piece) piece->sceneObject().destroy();
+  _pieces.clear();
+  for (const auto& row : _slots)
+    for (const engine::Ref<Slot>& slot : row)
+      if (slot) slot->sceneObject().destroy();
+  for (const engine::Ref<Slot>& slot : _SpawnSlots)
+    if (slot) slot->sceneObject().destroy();
+  for (const engine::Ref<engine::SceneObject>& object : _defaultCubes)
+    if (object) object->destroy();
+  _defaultCubes.clear();
+}
+
+void DragLevelManager::NextLevel() {
+  if (!_gameModel) {
+    engine::log::error("DragLevelManager has no game model; NextLevel does nothing", &sceneObject());
+    return;
+  }
+  ClearLevel();
+  _gameModel->Tutorial(1);
+  const int level = _gameModel->Level();
+  if (level == std::numeric_limits<int>::max()) {
+    engine::log::error(fmt::format("Level {} is the highest level number; it is played again", level),
+                       &sceneObject());
+  } else {
+    _gameModel->Level(level + 1);
+  }
+  CreateLevelFor(_gameModel->Level());
+}
+
+void DragLevelManager::RetryLevel() {
+  if (!_gameModel) {
+    engine::log::error("DragLevelManager has no game model; RetryLevel does nothing", &sceneObject());
+    return;
+  }
+  ClearLevel();
+  CreateLevelFor(_gameModel->Level());
+}
+
+void DragLevelManager::RestartLevel() {
+  if (!_gameModel) {
+    engine::log::error("DragLevelManager has no game model; RestartLevel does nothing", &sceneObject());
+    return;
+  }
+  ClearLevel();
+  CreateLevelFor(_gameModel->Level());
+}
+
+}  // namespace tq::vorn::game

@@ -1,0 +1,94 @@
+#include "game/board/Slot.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/tweens.h"
+#include "game/board/Piece.h"
+#include "game/model/GameModel.h"
+
+namespace tq::vorn::game {
+
+namespace {
+
+// The plane sits at the cell's centre, just above the slot's surface.
+constexpr glm::vec3 kPlaneOffset{0.5f, 0.01f, 0.5f};
+constexpr float kScalePerType = 1.0f / 18.0f;
+
+}  // namespace
+
+engine::InstanceId Slot::NeonPlaneTweenId() const { return sceneObject().instanceId(); }
+
+void Slot::CreateNeonPlane(const std::vector<engine::Ref<Piece>>& pieces, float _moveNeoPlaneDuration, bool reverse,
+                           engine::Ref<engine::AudioSource> audioSource, const engine::AudioClip& pop1Sound,
+                           const engine::AudioClip& pop2Sound, std::shared_ptr<GameModel> _gameModel, float delay,
+                           bool isEnd) {
+  if (pieces.empty()) {
+    engine::log::error("Slot.CreateNeonPlane needs the stack's pieces, parent first; it was given none",
+                       &sceneObject());
+    return;
+  }
+  const engine::Ref<Slot> self(this);
+  const engine::InstanceId id = NeonPlaneTweenId();
+  engine::Engine& eng = engine();
+  auto fire = [self, id, &eng, pieces, _moveNeoPlaneDuration, reverse, audioSource, pop1Sound, pop2Sound, _gameModel,
+               isEnd]() {
+    Slot* slot = self.get();
+    if (!slot) return;
+    Piece* first = pieces.front().get();
+    Piece* last = pieces.back().get();
+    if (!first || !last) {
+      engine::log::error("Slot.CreateNeonPlane: a piece of the stack was destroyed before its neon plane started",
+                         &slot->sceneObject());
+      return;
+    }
+    if (!slot->_neonPlaneTemplate.valid()) {
+      engine::log::error("Slot has no _neonPlaneTemplate; set it in the slot template", &slot->sceneObject());
+      return;
+    }
+    const glm::vec3 at = slot->transform().position() + kPlaneOffset;
+    engine::SceneObject& planeObject = eng.scene().instantiate(slot->_neonPlaneTemplate, at, glm::quat(1, 0, 0, 0));
+    const engine::Ref<engine::SceneObject> plane(planeObject);
+    planeObject.transform().setLocalScale(glm::vec3(kScalePerType * static_cast<float>(first->segmentType)));
+    const float endScale = kScalePerType * static_cast<float>(last->segmentType);
+    const float duration = _moveNeoPlaneDuration * static_cast<float>(pieces.size());
+
+    slot->myTween =
+        engine::tween::scaleTo(planeObject.transform(), endScale, duration)
+            .setEase(engine::Ease::InQuad)
+            .setId(id)
+            .onComplete([self, at, &eng, reverse, audioSource, pop1Sound, pop2Sound, _gameModel, isEnd, plane]() {
+              Slot* s = self.get();
+              const engine::ObjectTemplate* particles = nullptr;
+              if (s) particles = isEnd ? &s->_neonPlaneParticlesTemplateEnd : &s->_neonPlaneParticlesTemplate;
+              if (particles && particles->valid()) {
+                eng.scene().instantiate(*particles, at, glm::quat(1, 0, 0, 0));
+              } else if (s) {
+                engine::log::error(std::string("Slot has no ") +
+                                       (isEnd ? "_neonPlaneParticlesTemplateEnd" : "_neonPlaneParticlesTemplate") +
+                                       "; set it in the slot template",
+                                   &s->sceneObject());
+              }
+              if (_gameModel && _gameModel->Sound() == 1) {
+                if (engine::AudioSource* source = audioSource.get()) {
+                  source->playOneShot(reverse ? pop1Sound : pop2Sound, 1.0f);
+                } else {
+                  engine::log::error("Slot.CreateNeonPlane: no audio source to play the pop on; set the drag manager's "
+                                     "audioSource in the scene");
+                }
+              }
+              if (engine::SceneObject* p = plane.get()) p->destroy();
+            })
+            .onKill([plane]() {
+              engine::SceneObject* p = plane.get();
+              if (p && !p->destroyPending()) p->destroy();
+            });
+  };
+  myTween = engine::tween::delayedCall(eng, delay, std::move(fire)).setUnscaledTime().setId(id);
+}
+
+}  // namespace tq::vorn::game

@@ -1,0 +1,254 @@
+// Playing and replacing levels: completion and the win, clearing, next/retry/restart, and bad data.
+
+#include <cmath>
+
+#include "tests/game/board/board_fixture.h"
+
+namespace board_test {
+namespace {
+
+using engine::CaptureSink;
+using engine::LogLevel;
+
+struct Started {
+  explicit Started(const char* level = kFiveStacks) {
+    data.level(0, level);
+    data.write("LevelDatas/Camera.json", kCameraFile);
+  }
+  TempDataFolder data;
+};
+
+TEST(PieceComplete, CountsShakesAndWinsAtTheLastCellInOrder) {
+  Started s;
+  BoardWorld w(s.data);
+  w.start();
+  DragLevelManager& b = *w.board;
+  ASSERT_EQ(b._pieceCount, 12);
+  w.journal.clear();
+  CaptureSink log;
+
+  engine::Transform& cam = w.virtualCamera->sceneObject().transform();
+  const glm::vec3 rest = cam.position();
+  b.Receive(EventPieceComplete(0.2f));
+  EXPECT_TRUE(log.contains(LogLevel::Info, "tamamlanan parça sayısı 1 gereken parça sayısı 12"));
+  // The shake waits shakeTime, moves only vertically, and puts the camera back.
+  w.te.frames(10);
+  EXPECT_EQ(cam.position(), rest);
+  bool moved = false;
+  for (int f = 0; f < 30; ++f) {
+    w.te.frame();
+    const glm::vec3 p = cam.position();
+    EXPECT_FLOAT_EQ(p.x, rest.x);
+    EXPECT_FLOAT_EQ(p.z, rest.z);
+    EXPECT_LE(std::abs(p.y - rest.y), 0.05f + 1e-4f);
+    moved = moved || p.y != rest.y;
+  }
+  EXPECT_TRUE(moved);
+  w.te.frames(20);
+  EXPECT_EQ(cam.position(), rest);
+
+  for (int i = 2; i <= 11; ++i) b.Receive(EventPieceComplete(0.0f));
+  EXPECT_TRUE(log.contains(LogLevel::Info, "tamamlanan parça sayısı 11 gereken parça sayısı 12"));
+  EXPECT_TRUE(w.journal.empty());
+  for (const auto& p : b._pieces) EXPECT_TRUE(p->_selectableByFinger->enabled());
+
+  b.Receive(EventPieceComplete(0.0f));
+  EXPECT_EQ(b._complatedPieceCount, 12);
+  EXPECT_EQ(w.journal, (std::vector<std::string>{"across:EventEndAnimation", "across:EventLevelComplete",
+                                                 "up:EventLevelComplete"}));
+  const auto events = w.te.engine.analytics().storedEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().status, engine::ProgressionStatus::Complete);
+  EXPECT_EQ(events.back().id, "LevelID 00000");
+  for (const auto& p : b._pieces) {
+    EXPECT_FALSE(p->_selectableByFinger->enabled());
+    EXPECT_FALSE(p->_dragTranslateAlong->enabled());
+  }
+}
+
+TEST(ClearLevel, LeavesNoPivotNoTweenAndNoObjectEvenDuringPopInAndNeonPlane) {
+  Started s;
+  BoardWorld w(s.data);
+  w.te.frame();
+  const std::size_t baseline = w.te.scene().objectCount();
+  w.start();
+  DragLevelManager& b = *w.board;
+  ASSERT_GT(w.countNamed("ReLoadAnim pivot"), 0);  // dealt pieces are still popping in
+  Slot& slot = *b._slots[0][0];
+  slot.CreateNeonPlane({b._parentPiecesTutorial[0]}, 1.0f, true, w.audio, {"Pop1", "a.wav"}, {"Pop2", "b.wav"},
+                       w.model, 0.0f, true);
+  w.te.frames(3);
+  ASSERT_EQ(w.countNamed("NeonPlane"), 1);
+  const Piece* dealt = b._parentPiecesTutorial[0].get();
+  ASSERT_NE(dealt->transform().parent(), &b.transform());  // under its pivot
+
+  b.ClearLevel();
+  EXPECT_EQ(w.te.engine.tweens().activeCount(), 0u);
+  EXPECT_TRUE(b._pieces.empty());
+  EXPECT_TRUE(b._defaultCubes.empty());
+  EXPECT_EQ(dealt->transform().parent(), &b.transform());  // put back before it goes
+  w.te.frame();
+  EXPECT_EQ(w.countNamed("ReLoadAnim pivot"), 0);
+  EXPECT_EQ(w.countNamed("NeonPlane"), 0);
+  EXPECT_EQ(w.countNamed("ParticlesEnd"), 0);
+  EXPECT_TRUE(w.te.backend.audio().plays().empty());
+  EXPECT_EQ(w.te.scene().objectCount(), baseline);
+}
+
+struct FlowCase {
+  const char* name;
+  std::function<void(DragLevelManager&)> send;
+  int level, tutorial;
+  const char* widthLine;
+};
+
+TEST(LevelFlow, NextRaisesLevelAndSetsTutorialRetryAndRestartRebuild) {
+  const std::vector<FlowCase> cases{
+      {"next", [](DragLevelManager& b) { b.Receive(EventNextLevel()); }, 4, 1, "width 384 height 384"},
+      {"retry", [](DragLevelManager& b) { b.Receive(EventRetryLevel()); }, 3, 0, "width 640 height 768"},
+      {"restart", [](DragLevelManager& b) { b.Receive(EventRestartLevel()); }, 3, 0, "width 640 height 768"},
+  };
+  for (const FlowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataFolder data;
+    data.level(3, R"({"Type": 0, "FullSlots": [], "LevelData": [[1, 2, 0], [1, 5]]})");
+    data.level(4, R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 0]]})");
+    data.write("LevelDatas/Camera.json", kCameraFile);
+    BoardWorld w(data);
+    w.model->Level(3);
+    w.start();
+    w.te.frames(5);
+    DragLevelManager& b = *w.board;
+    const engine::Ref<Piece> old = b._parentPiecesTutorial[0];
+    CaptureSink log;
+    c.send(b);
+    EXPECT_EQ(w.model->Level(), c.level);
+    EXPECT_EQ(w.model->Tutorial(), c.tutorial);
+    EXPECT_TRUE(log.contains(LogLevel::Info, c.widthLine));
+    w.te.frames(30);
+    EXPECT_FALSE(old);
+    ASSERT_FALSE(b._parentPiecesTutorial.empty());
+    EXPECT_EQ(b._SpawnSlots[0]->piece.get(), b._parentPiecesTutorial[0].get());
+    EXPECT_EQ(w.countNamed("ReLoadAnim pivot"), 0);
+    EXPECT_EQ(w.te.engine.analytics().storedEvents().back().id, "LevelID 0000" + std::to_string(c.level));
+  }
+}
+
+TEST(BadLevelData, AMissingOrInvalidRecordBuildsTheNextLoadableLevelAndKeepsLevel) {
+  struct Case {
+    const char* name;
+    const char* level1;  // null: no file
+    const char* error;
+  };
+  for (const Case& c : {Case{"missing", nullptr, "LevelDatas/LevelData_0001.json (level 1) is missing"},
+                        Case{"malformed", "{ not json", "LevelDatas/LevelData_0001.json (level 1) is missing"},
+                        Case{"bad segment", R"({"Type": 0, "FullSlots": [], "LevelData": [[12, 0]]})",
+                             "segment type 12 is not 1 to 9"},
+                        Case{"bad target", R"({"Type": 0, "FullSlots": [], "LevelData": [[1, 12]]})",
+                             "target cell 12 is outside"},
+                        Case{"picture", R"({"Type": 9, "FullSlots": [], "LevelData": [[1, 0]]})",
+                             "Type 9 names no picture"}}) {
+    SCOPED_TRACE(c.name);
+    TempDataFolder data;
+    if (c.level1) data.level(1, c.level1);
+    data.level(2, R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 0]]})");
+    data.write("LevelDatas/Camera.json", kCameraFile);
+    BoardWorld w(data);
+    w.model->Level(1);
+    CaptureSink log;
+    w.start();
+    w.te.frames(3);
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_NE(log.errors().front().find(c.error), std::string::npos) << log.errors().front();
+    EXPECT_NE(log.errors().front().find("LevelData_0001.json"), std::string::npos);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "width 384 height 384"));
+    EXPECT_EQ(w.model->Level(), 1);
+    EXPECT_EQ(w.board->_parentPiecesTutorial.size(), 1u);
+    EXPECT_EQ(w.te.engine.analytics().storedEvents().back().id, "LevelID 00001");
+  }
+}
+
+TEST(BadLevelData, NothingLoadableInAWholeCycleLeavesAnEmptyBoard) {
+  TempDataFolder data;
+  data.level(2, R"({"Type": 0, "FullSlots": [], "LevelData": [[0, 0]]})");
+  BoardWorld w(data);
+  w.model->maxLevel = 3;
+  w.model->Level(1);
+  CaptureSink log;
+  w.start();
+  w.te.frames(3);
+  EXPECT_TRUE(log.contains(LogLevel::Error, "no level from 1 on"));
+  EXPECT_TRUE(w.journal.empty());
+  EXPECT_TRUE(w.board->_pieces.empty());
+  EXPECT_TRUE(w.board->_defaultCubes.empty());
+  EXPECT_EQ(w.model->Level(), 1);
+  // The board still answers the flow: a later file makes the next level playable.
+  data.level(2, R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 0]]})");
+  w.board->Receive(EventNextLevel());
+  EXPECT_EQ(w.model->Level(), 2);
+  EXPECT_EQ(w.board->_parentPiecesTutorial.size(), 1u);
+}
+
+TEST(BadLevelData, MissingCameraEntryFramesTheBoardByDefault) {
+  TempDataFolder data;
+  data.level(0, R"({"Type": 3, "FullSlots": [], "LevelData": [[1, 0]]})");
+  data.write("LevelDatas/Camera.json", kCameraFile);
+  BoardWorld w(data);
+  CaptureSink log;
+  w.start();
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "no placement for a board of 7 rows x 7 columns"));
+  EXPECT_TRUE(log.errors().empty());
+  const CameraPlacement expected = DefaultCameraPlacement(7, 7);
+  const engine::Transform& cam = w.virtualCamera->sceneObject().transform();
+  EXPECT_NEAR(glm::distance(cam.position(), expected.position), 0.0f, 1e-4f);
+  EXPECT_NEAR(cam.eulerAngles().x, 60.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(w.virtualCamera->orthographicSize, expected.orthographicSize);
+}
+
+TEST(BadLevelData, DefaultCameraPlacementMatchesTheGeneratedCameraFile) {
+  struct Case {
+    int rows, columns;
+    float size;
+    glm::vec3 position;
+  };
+  // Entries of data/LevelDatas/Camera.json, written with three decimals.
+  for (const Case& c : {Case{6, 5, 4.978f, {2.5f, 17.246f, -7.629f}}, Case{7, 7, 6.756f, {3.5f, 17.219f, -7.176f}}}) {
+    const CameraPlacement p = DefaultCameraPlacement(c.rows, c.columns);
+    EXPECT_NEAR(p.orthographicSize, c.size, 1e-3f);
+    EXPECT_NEAR(glm::distance(p.position, c.position), 0.0f, 2e-3f);
+    EXPECT_EQ(p.rotation, glm::vec3(60, 0, 0));
+  }
+}
+
+TEST(BadLevelData, MissingTemplatesAndDestroyedSlotsOrPiecesAreLoggedNotFatal) {
+  {
+    Started s;
+    BoardWorld w(s.data);
+    w.board->_pieceTemplate = {};
+    CaptureSink log;
+    w.start();
+    w.te.frames(3);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "_pieceTemplate"));
+    EXPECT_TRUE(w.board->_pieces.empty());
+  }
+  Started s;
+  BoardWorld w(s.data);
+  w.start();
+  w.te.frames(30);
+  DragLevelManager& b = *w.board;
+  const auto all = b._parentPiecesTutorial;
+  b._SpawnSlots[1]->sceneObject().destroy();
+  all[3]->sceneObject().destroy();
+  w.te.frame();
+  CaptureSink log;
+  b._SpawnSlots[0]->piece = nullptr;
+  b.ReLoad();
+  EXPECT_TRUE(log.contains(LogLevel::Error, "destroyed before it was dealt"));
+  EXPECT_EQ(b._SpawnSlots[0]->piece.get(), all[4].get());
+  EXPECT_TRUE(b._parentPieces.empty());
+  b.ClearLevel();
+  w.te.frames(2);
+}
+
+}  // namespace
+}  // namespace board_test

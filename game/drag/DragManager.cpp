@@ -1,0 +1,289 @@
+#include "game/drag/DragManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/haptics/haptics.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween_runner.h"
+#include "engine/tween/tweens.h"
+#include "game/board/DragLevelManager.h"
+#include "game/board/Piece.h"
+#include "game/board/Slot.h"
+#include "game/drag/OrganizingDragTranslateAlong.h"
+#include "game/flow/GameEvents.h"
+#include "game/model/GameModel.h"
+
+namespace tq::vorn::game {
+
+using framework::core::BaseEventArgs;
+
+namespace {
+
+// Trailing pieces hang this high above their slot while the stack is held.
+constexpr float kTrailingHeight = 0.25f;
+
+void hideIfActive(const engine::Ref<engine::SceneObject>& image) {
+  if (engine::SceneObject* o = image.get(); o && o->activeSelf()) o->setActive(false);
+}
+
+void disableCollider(Piece& piece) {
+  if (engine::BoxCollider* c = piece.collider.get()) {
+    c->setEnabled(false);
+    return;
+  }
+  engine::log::error("Piece has no collider to switch off; give the piece template a BoxCollider",
+                     &piece.sceneObject());
+}
+
+}  // namespace
+
+void DragManager::InjectModel(std::shared_ptr<GameModel> gameModel) { _gameModel = std::move(gameModel); }
+
+void DragManager::Receive(const BaseEventArgs& baseEventArgs) {
+  if (dynamic_cast<const EventLevelType*>(&baseEventArgs)) {
+    _isLevelStarted = true;
+  } else if (dynamic_cast<const EventLevelComplete*>(&baseEventArgs)) {
+    _isLevelStarted = false;
+  } else if (const auto* parents = dynamic_cast<const EventParentPiece*>(&baseEventArgs)) {
+    const engine::Ref<DragManager> self(this);
+    for (const engine::Ref<Piece>& entry : parents->parentPiece) {
+      Piece* piece = entry.get();
+      if (!piece) {
+        engine::log::error("DragManager: a parent piece of the level was destroyed before it could be hooked up",
+                           &sceneObject());
+        continue;
+      }
+      piece->OnSelected.Add([self](Piece& p) {
+        if (DragManager* m = self.get()) m->SelectedPiece(p);
+      });
+      piece->OnDeselected.Add([self](Piece& p) {
+        if (DragManager* m = self.get()) m->DeSelectedPiece(p);
+      });
+    }
+  } else if (dynamic_cast<const EventEndAnimation*>(&baseEventArgs)) {
+    // The end wave is not tied to the win; nothing to do.
+  } else if (dynamic_cast<const EventRestartLevel*>(&baseEventArgs)) {
+    hideIfActive(TutorialImage);
+    hideIfActive(TutorialImage2);
+    if (_tutorialRunning) EndTutorialEarly();
+  }
+}
+
+void DragManager::SelectedPiece(Piece& piece) {
+  hideIfActive(TutorialImage);
+  hideIfActive(TutorialImage2);
+  TweenKill(piece);
+  // The previous release's flight ends now, so its landing (or return) happens before this pick-up.
+  TweenDeSelectedPiece.kill(true);
+
+  if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
+    follower->remainingDelta2 = glm::vec3(0.0f);
+    follower->deltaDifference2 = glm::vec2(0.0f);
+    follower->setEnabled(true);
+  } else {
+    engine::log::error("Piece has no OrganizingDragTranslateAlong; it cannot follow the finger", &piece.sceneObject());
+  }
+
+  PositionsHistory.clear();
+  BodyParts.clear();
+  _selectedPiece = engine::Ref<Piece>(piece);
+
+  std::vector<engine::Ref<Piece>> trailing = piece.GetPieces(std::vector<engine::Ref<Piece>>{});
+  for (const engine::Ref<Piece>& entry : trailing) {
+    if (Piece* p = entry.get()) {
+      glm::vec3 local = p->transform().localPosition();
+      local.y = kTrailingHeight;
+      p->transform().setLocalPosition(local);
+    }
+  }
+  BodyParts = std::move(trailing);
+  _isTouching = true;
+  startRoutine(MoveRoutine(engine::Ref<Piece>(piece), MovementType::Up, false));
+}
+
+void DragManager::onUpdate() {
+  if (!_isTouching) return;
+  Piece* held = _selectedPiece.get();
+  if (!held) {
+    // The level was cleared under the finger: there is nothing left to trail.
+    engine::log::error("DragManager: the held piece was destroyed during the drag; the trailing stops", &sceneObject());
+    _isTouching = false;
+    return;
+  }
+  VagonMove(held->sceneObject());
+}
+
+void DragManager::VagonMove(engine::SceneObject& target) {
+  PositionsHistory.insert(PositionsHistory.begin(), target.transform().position());
+  const int last = static_cast<int>(PositionsHistory.size()) - 1;
+  const float step = _bodySpeed * engine().time().deltaTime();
+  for (std::size_t i = 0; i < BodyParts.size(); ++i) {
+    Piece* p = BodyParts[i].get();
+    if (!p) {
+      engine::log::error("DragManager: a trailing piece was destroyed during the drag", &sceneObject());
+      continue;
+    }
+    const int k = std::clamp(static_cast<int>(i) * _gap, 0, last);
+    const glm::vec3 aim = PositionsHistory[static_cast<std::size_t>(k)];
+    const glm::vec3 at = p->transform().position();
+    p->transform().setPosition(at + (aim - at) * step);
+  }
+}
+
+void DragManager::DeSelectedPiece(Piece& piece) {
+  _isTouching = false;
+  TweenKill(piece);
+  if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
+    follower->setEnabled(false);
+    follower->remainingDelta2 = glm::vec3(0.0f);
+    follower->deltaDifference2 = glm::vec2(0.0f);
+  } else {
+    engine::log::error("Piece has no OrganizingDragTranslateAlong to switch off", &piece.sceneObject());
+  }
+
+  const glm::vec3 origin = piece.transform().position() + kDropRayOffset;
+  const auto hit =
+      engine().physics().raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kDropRayLength, engine::layerBit(kSlotLayer));
+  Slot* slot = nullptr;
+  if (hit)
+    if (engine::Collider* collider = hit->collider.get()) slot = collider->sceneObject().getComponent<Slot>();
+
+  DragLevelManager* board = dragLevelManager.get();
+  if (slot && !board)
+    engine::log::error("DragManager has no dragLevelManager to ask about the drop; set it in the scene",
+                       &sceneObject());
+
+  const engine::Ref<DragManager> self(this);
+  const engine::Ref<Piece> pieceRef(piece);
+  if (slot && board && board->LookSlots(pieceRef, nullptr, engine::Ref<Slot>(slot))) {
+    const engine::Ref<Slot> slotRef(slot);
+    const glm::vec3 to = slot->transform().position();
+    TweenDeSelectedPiece =
+        engine::tween::moveTo(piece.transform(), to, kReleaseMoveDuration).onComplete([self, pieceRef, slotRef] {
+          if (DragManager* m = self.get()) m->Landing(pieceRef, slotRef);
+        });
+    for (const engine::Ref<Piece>& part : BodyParts)
+      if (Piece* p = part.get()) SetBodyPartsEnd(to, *p);
+    return;
+  }
+
+  // Refused: back to the slot the stack came from.
+  Slot* own = piece.slot.get();
+  if (!own) {
+    engine::log::error("DragManager: the released piece stands on no slot; it stays where it was let go",
+                       &piece.sceneObject());
+    for (const engine::Ref<Piece>& part : BodyParts)
+      if (Piece* p = part.get()) SetBodyPartsEnd(piece.transform().position(), *p);
+    startRoutine(MoveRoutine(pieceRef, MovementType::Down, false));
+    return;
+  }
+  const engine::Ref<Slot> ownRef(own);
+  const glm::vec3 back = own->transform().position();
+  TweenDeSelectedPiece =
+      engine::tween::moveTo(piece.transform(), back, kReleaseMoveDuration).onComplete([self, pieceRef, ownRef] {
+        DragManager* m = self.get();
+        Piece* p = pieceRef.get();
+        if (!m || !p) return;
+        if (Slot* s = ownRef.get()) p->transform().setPosition(s->transform().position());
+        m->startRoutine(m->MoveRoutine(pieceRef, MovementType::Down, false));
+      });
+  for (const engine::Ref<Piece>& part : BodyParts)
+    if (Piece* p = part.get()) SetBodyPartsEnd(back, *p);
+}
+
+void DragManager::SetBodyPartsEnd(glm::vec3 pos, Piece& piece) {
+  const engine::Ref<Piece> ref(piece);
+  engine::tween::moveTo(piece.transform(), pos, kReleaseMoveDuration).onKill([ref, pos] {
+    if (Piece* p = ref.get()) p->transform().setPosition(pos);
+  });
+}
+
+void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef) {
+  Piece* piece = pieceRef.get();
+  Slot* slot = slotRef.get();
+  if (!piece || !slot) {
+    engine::log::error("DragManager: a dropped stack or its slot was destroyed before it landed", &sceneObject());
+    return;
+  }
+  if (Slot* old = piece->slot.get()) old->piece = nullptr;
+  piece->slot = slotRef;
+  piece->transform().setPosition(slot->transform().position());
+  startRoutine(MoveRoutine(pieceRef, MovementType::Down, false));
+
+  if (Piece* other = slot->piece.get()) {
+    if (other->segmentType < piece->segmentType) {
+      Absorb(*piece, *other);
+      slot->piece = pieceRef;
+      if (slot->SlotId != -1) disableCollider(*piece);
+      startRoutine(MoveRoutine(pieceRef, MovementType::Shake, false));
+      TutorialCheck(*piece);
+    } else if (other->segmentType > piece->segmentType) {
+      Absorb(*other, *piece);
+      slot->piece = engine::Ref<Piece>(other);
+      if (slot->SlotId != -1) disableCollider(*other);
+      startRoutine(MoveRoutine(engine::Ref<Piece>(other), MovementType::Shake, false));
+      TutorialCheck(*piece);
+    }
+    Refill();
+    return;
+  }
+
+  slot->piece = pieceRef;
+  if (slot->SlotId != -1) {
+    startRoutine(MoveRoutine(pieceRef, MovementType::Shake, false));
+    disableCollider(*piece);
+  }
+  Refill();
+}
+
+void DragManager::Absorb(Piece& taker, Piece& given) {
+  disableCollider(given);
+  const std::vector<engine::Ref<Piece>> contained = given.GetPieces(std::vector<engine::Ref<Piece>>{});
+  taker.AddPiece(engine::Ref<Piece>(given));
+  for (const engine::Ref<Piece>& entry : contained) {
+    Piece* p = entry.get();
+    if (!p) {
+      engine::log::error("DragManager: a contained piece of a merged stack was destroyed", &taker.sceneObject());
+      continue;
+    }
+    disableCollider(*p);
+    taker.AddPiece(entry);
+  }
+}
+
+void DragManager::TutorialCheck(const Piece& piece) {
+  if (!_gameModel || _gameModel->Tutorial() != 0) return;
+  DragLevelManager* board = dragLevelManager.get();
+  if (!board) {
+    engine::log::error("DragManager has no dragLevelManager for the tutorial hint; set it in the scene",
+                       &sceneObject());
+    return;
+  }
+  if (board->_parentPiecesTutorial.size() < 2) {
+    engine::log::error("DragManager: the tutorial level has fewer than two stacks to place, so no second hint",
+                       &sceneObject());
+    return;
+  }
+  if (!board->_parentPiecesTutorial[1].sameTarget(&piece) || board->_complatedPieceCount != 1) return;
+  if (engine::SceneObject* hint = TutorialImage2.get())
+    hint->setActive(true);
+  else
+    engine::log::error("DragManager has no TutorialImage2 to show; set it in the scene", &sceneObject());
+}
+
+void DragManager::Refill() {
+  if (DragLevelManager* board = dragLevelManager.get())
+    board->ReLoad();
+  else
+    engine::log::error("DragManager has no dragLevelManager to deal the next stack; set it in the scene",
+                       &sceneObject());
+}
+
+}  // namespace tq::vorn::game

@@ -1,0 +1,178 @@
+// DragManager's tutorial demonstration: a hand grows into view, presses on the level's first stack,
+// drags it along the scene's path, lets it go and hands over to the player with a hint. Each step
+// starts the next from its tween's or delayed call's callback; finger input is off until the end.
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/input/touch_input.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/spline/spline_follower.h"
+#include "engine/tween/tweens.h"
+#include "game/board/DragLevelManager.h"
+#include "game/board/Piece.h"
+#include "game/drag/DragManager.h"
+#include "game/model/GameModel.h"
+
+namespace tq::vorn::game {
+
+namespace {
+
+constexpr float kHandDelay = 1.0f;
+constexpr float kHandScale = 0.55f;
+constexpr float kHandGrowDuration = 1.0f;
+constexpr float kPressPause = 0.2f;
+constexpr float kDragDuration = 2.5f;
+constexpr float kHandOverPause = 0.5f;
+
+// Runs the next step after `delay` seconds of real time, unless the manager is gone by then.
+void after(DragManager& manager, float delay, void (DragManager::*step)()) {
+  const engine::Ref<DragManager> self(manager);
+  engine::tween::delayedCall(manager.engine(), delay, [self, step] {
+    if (DragManager* m = self.get()) (m->*step)();
+  }).setUnscaledTime();
+}
+
+}  // namespace
+
+void DragManager::onStart() {
+  BaseManager::onStart();
+  if (!_gameModel) {
+    engine::log::error("DragManager has no game model before its first frame; the game manager must inject it",
+                       &sceneObject());
+    return;
+  }
+  if (_gameModel->Tutorial() != 0) return;
+  if (engine::TouchInput* input = _touchInput.get())
+    input->setEnabled(false);
+  else
+    engine::log::error("DragManager has no _touchInput to switch off during the tutorial; set it in the scene",
+                       &sceneObject());
+  _tutorialRunning = true;
+  after(*this, kHandDelay, &DragManager::TutorialShowHand);
+}
+
+void DragManager::TutorialShowHand() {
+  if (!_tutorialRunning) return;
+  engine::SpriteRenderer* hand = tut_Hand.get();
+  if (!hand) {
+    engine::log::error("DragManager has no tut_Hand to show; set it in the scene", &sceneObject());
+    // Keep the time line without the hand, as if it had grown.
+    const engine::Ref<DragManager> self(this);
+    engine::tween::delayedCall(engine(), kHandGrowDuration, [self] {
+      if (DragManager* m = self.get()) m->TutorialPause();
+    });
+    return;
+  }
+  hand->transform().setLocalScale(glm::vec3(0.0f));
+  hand->sceneObject().setActive(true);
+  const engine::Ref<DragManager> self(this);
+  engine::tween::scaleTo(hand->transform(), kHandScale, kHandGrowDuration)
+      .setEase(engine::Ease::OutBack)
+      .onComplete([self] {
+        if (DragManager* m = self.get()) m->TutorialPause();
+      });
+}
+
+void DragManager::TutorialPause() {
+  if (!_tutorialRunning) return;
+  after(*this, kPressPause, &DragManager::TutorialPress);
+}
+
+void DragManager::TutorialPress() {
+  if (!_tutorialRunning) return;
+  if (engine::SpriteRenderer* hand = tut_Hand.get()) {
+    if (tut_Hand_Down)
+      hand->setSprite(tut_Hand_Down);
+    else
+      engine::log::error("DragManager has no tut_Hand_Down sprite; set it in the scene", &sceneObject());
+  }
+  after(*this, kPressPause, &DragManager::TutorialDrag);
+}
+
+void DragManager::TutorialDrag() {
+  if (!_tutorialRunning) return;
+  if (engine::SpriteRenderer* hand = tut_Hand.get()) hand->sceneObject().setActive(true);
+  Piece* piece = TutorialPiece();
+  if (piece) SelectedPiece(*piece);
+
+  const engine::Ref<DragManager> self(this);
+  engine::SplineFollower* follower = _splineController.get();
+  if (!follower) {
+    engine::log::error("DragManager has no _splineController to carry the tutorial stack; set it in the scene",
+                       &sceneObject());
+    engine::tween::delayedCall(engine(), kDragDuration, [self] {
+      if (DragManager* m = self.get()) m->TutorialLetGo();
+    });
+    return;
+  }
+  const engine::Ref<engine::SplineFollower> path(follower);
+  const engine::Ref<Piece> carried(piece);
+  engine::tween::to(
+      *follower, [path] { return path ? path->position() : 1.0f; },
+      [path](float value) {
+        if (engine::SplineFollower* f = path.get()) f->setPosition(value);
+      },
+      1.0f, kDragDuration)
+      .onUpdate([path, carried] {
+        engine::SplineFollower* f = path.get();
+        Piece* p = carried.get();
+        if (f && p) p->transform().setParent(&f->transform(), true);
+      })
+      .onComplete([self] {
+        if (DragManager* m = self.get()) m->TutorialLetGo();
+      });
+}
+
+void DragManager::TutorialLetGo() {
+  if (!_tutorialRunning) return;
+  if (engine::SpriteRenderer* hand = tut_Hand.get()) {
+    if (tut_Hand_Up)
+      hand->setSprite(tut_Hand_Up);
+    else
+      engine::log::error("DragManager has no tut_Hand_Up sprite; set it in the scene", &sceneObject());
+  }
+  after(*this, kPressPause, &DragManager::TutorialRelease);
+}
+
+void DragManager::TutorialRelease() {
+  if (!_tutorialRunning) return;
+  if (engine::SpriteRenderer* hand = tut_Hand.get()) hand->sceneObject().setActive(false);
+  if (Piece* piece = TutorialPiece()) DeSelectedPiece(*piece);
+  after(*this, kHandOverPause, &DragManager::TutorialHandOver);
+}
+
+void DragManager::TutorialHandOver() {
+  if (!_tutorialRunning) return;
+  if (engine::SceneObject* hint = TutorialImage.get())
+    hint->setActive(true);
+  else
+    engine::log::error("DragManager has no TutorialImage to show; set it in the scene", &sceneObject());
+  if (engine::TouchInput* input = _touchInput.get()) input->setEnabled(true);
+  _tutorialRunning = false;
+}
+
+void DragManager::EndTutorialEarly() {
+  _tutorialRunning = false;
+  _isTouching = false;
+  if (engine::SpriteRenderer* hand = tut_Hand.get()) hand->sceneObject().setActive(false);
+  if (engine::TouchInput* input = _touchInput.get()) input->setEnabled(true);
+}
+
+Piece* DragManager::TutorialPiece() const {
+  const DragLevelManager* board = dragLevelManager.get();
+  if (!board) {
+    engine::log::error("DragManager has no dragLevelManager for the tutorial; set it in the scene", &sceneObject());
+    return nullptr;
+  }
+  if (board->_parentPiecesTutorial.empty()) {
+    engine::log::error("DragManager: the tutorial level has no stack to demonstrate with", &sceneObject());
+    return nullptr;
+  }
+  Piece* piece = board->_parentPiecesTutorial.front().get();
+  if (!piece) engine::log::error("DragManager: the tutorial's first stack was destroyed", &sceneObject());
+  return piece;
+}
+
+}  // namespace tq::vorn::game

@@ -1,0 +1,263 @@
+// Picking stacks up with a finger, dropping them and landing them: on their own cell, merged with a
+// standing stack either way, refused and flown back, moved between spawn slots, picked up while the
+// previous stack still flies, and the trailing of the held stack's other pieces.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/game/drag/DragFixture.h"
+
+namespace {
+
+using namespace drag_testing;
+
+// A board of 3 x 3 cells (cell t: interior row t / 3, column t % 3). Cells 1 and 2 start with a
+// standing stack (parents of type 2 and 7); four stacks wait to be placed, three of them dealt.
+WrapperLevelData MergeLevel() {
+  WrapperLevelData level;
+  level.FullSlots = {{2, 3, 1}, {7, 8, 2}};
+  level.LevelData = {{1, 2, 0}, {5, 6, 1}, {4, 1, 2}, {3, 4, 3}};
+  return level;
+}
+
+glm::vec3 at(const Slot* slot) { return slot->transform().position(); }
+bool colliderOn(const Piece* piece) { return piece->collider && piece->collider->enabled(); }
+
+void expectAllAt(Piece& parent, const glm::vec3& where) {
+  for (Piece* p : StackOf(parent)) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(glm::length(p->transform().position() - where), 0.0f, 1e-4f) << p->sceneObject().name();
+    EXPECT_NEAR(HolderHeight(*p), 0.0f, 1e-4f);
+  }
+}
+
+TEST(DropTest, AStackDroppedOnItsOwnCellStaysThereAndItsSpawnSlotIsRefilled) {
+  engine::CaptureSink log;
+  DragFixture f(MergeLevel());
+  f.start();
+  Piece* first = f.stack(0);
+  Piece* waiting = f.stack(3);
+  ASSERT_TRUE(first && waiting);
+  ASSERT_EQ(f.spawn(0)->piece.get(), first);
+  ASSERT_FALSE(waiting->slot);
+
+  f.dragTo(*first, at(f.cell(0)));
+  EXPECT_FALSE(f.drag->isTouching());
+  f.frames(90);
+
+  EXPECT_EQ(first->slot.get(), f.cell(0));
+  EXPECT_EQ(f.cell(0)->piece.get(), first);
+  expectAllAt(*first, at(f.cell(0)));
+  EXPECT_FALSE(colliderOn(first)) << "a stack put on the board stays there";
+  EXPECT_FALSE(first->_dragTranslateAlong->enabled());
+  EXPECT_EQ(f.spawn(0)->piece.get(), waiting);
+  EXPECT_EQ(waiting->slot.get(), f.spawn(0));
+  EXPECT_TRUE(f.spy->shakeTimes.empty()) << "two pieces complete nothing";
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST(DropTest, MergingKeepsTheLargerParentAndAppendsTheOtherStackInOrder) {
+  struct Case {
+    std::size_t dropped;
+    int cell;
+    int slotParentType;             // the parent that ends on the slot
+    std::vector<int> containTypes;  // its ContainPiece afterwards
+  };
+  const Case cases[] = {
+      {1, 1, 5, {6, 2, 3}},  // dropped 5 over standing 2: the dropped stack takes the standing one in
+      {2, 2, 7, {8, 4, 1}},  // dropped 4 under standing 7: the standing stack takes the dropped one in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    DragFixture f(MergeLevel());
+    f.start();
+    Piece* dropped = f.stack(c.dropped);
+    Piece* standing = f.cell(c.cell)->piece.get();
+    ASSERT_TRUE(dropped && standing);
+    const std::vector<int> standingOwn = TypesOf(standing->ContainPiece);
+    const std::vector<int> droppedOwn = TypesOf(dropped->ContainPiece);
+
+    f.dropOn(*dropped, at(f.cell(c.cell)));
+
+    Piece* onSlot = f.cell(c.cell)->piece.get();
+    ASSERT_NE(onSlot, nullptr);
+    EXPECT_EQ(static_cast<int>(onSlot->segmentType), c.slotParentType);
+    EXPECT_EQ(TypesOf(onSlot->ContainPiece), c.containTypes);
+    for (Piece* p : StackOf(*onSlot)) EXPECT_FALSE(colliderOn(p));
+    expectAllAt(*onSlot, at(f.cell(c.cell)));
+    // The absorbed parent keeps its own list as it was.
+    Piece* absorbed = onSlot == dropped ? standing : dropped;
+    EXPECT_EQ(TypesOf(absorbed->ContainPiece), onSlot == dropped ? standingOwn : droppedOwn);
+    EXPECT_EQ(dropped->slot.get(), f.cell(c.cell));
+    EXPECT_EQ(f.spawn(c.dropped)->piece.get(), f.stack(3)) << "the emptied spawn slot is refilled";
+  }
+}
+
+TEST(DropTest, TheDropThatCompletesTheLastCellWinsTheLevel) {
+  WrapperLevelData level;
+  level.FullSlots = {{1, 2, 3, 4, 5, 0}};
+  level.LevelData = {{6, 7, 8, 9, 0}};
+  Options options;
+  options.interiorColumns = 1;
+  options.interiorRows = 1;
+  DragFixture f(level, options);
+  f.start();
+  EXPECT_TRUE(f.drag->isLevelStarted());
+  Piece* dropped = f.stack(0);
+
+  f.dropOn(*dropped, at(f.cell(0)));
+
+  EXPECT_EQ(f.cell(0)->piece.get(), dropped);
+  EXPECT_EQ(dropped->ContainPiece.size(), 8u);
+  EXPECT_TRUE(dropped->IsComplated);
+  ASSERT_EQ(f.spy->shakeTimes.size(), 1u);
+  EXPECT_NEAR(f.spy->shakeTimes[0], 1.62f, 1e-5f);
+  EXPECT_EQ(f.board->_complatedPieceCount, 1);
+  EXPECT_NE(std::find(f.spy->events.begin(), f.spy->events.end(), "EventEndAnimation"), f.spy->events.end());
+  EXPECT_FALSE(f.drag->isLevelStarted());
+  EXPECT_FALSE(dropped->_selectableByFinger->enabled());
+}
+
+TEST(DropTest, RefusedDropsFlyBackToTheirSpawnSlot) {
+  struct Case {
+    const char* what;
+    glm::vec3 to;
+  };
+  const Case cases[] = {
+      {"a cell holding another cell's stack", {2.0f, 0.0f, 1.0f}},
+      {"an empty cell of another stack", {2.0f, 0.0f, 2.0f}},
+      {"beside the board", {-3.0f, 0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DragFixture f(MergeLevel());
+    f.start();
+    Piece* first = f.stack(0);
+    f.dragTo(*first, c.to);
+    // Still on its way back a few frames after the release.
+    f.frames(4);
+    EXPECT_GT(glm::length(first->transform().position() - at(f.spawn(0))), 0.05f);
+    f.frames(90);
+    EXPECT_EQ(first->slot.get(), f.spawn(0));
+    EXPECT_EQ(f.spawn(0)->piece.get(), first);
+    expectAllAt(*first, at(f.spawn(0)));
+    EXPECT_TRUE(colliderOn(first)) << "it can be picked up again";
+    EXPECT_FALSE(f.stack(3)->slot) << "nothing was dealt";
+  }
+}
+
+TEST(DropTest, SpawnToSpawnMovesKeepTheStackPickable) {
+  WrapperLevelData level;
+  level.LevelData = {{1, 2, 0}, {3, 4, 1}};  // three spawn slots, the last one stays empty
+  DragFixture f(level);
+  f.start();
+  Piece* first = f.stack(0);
+  Piece* second = f.stack(1);
+  ASSERT_FALSE(f.spawn(2)->piece);
+
+  f.dropOn(*first, at(f.spawn(2)));
+  EXPECT_EQ(first->slot.get(), f.spawn(2));
+  EXPECT_EQ(f.spawn(2)->piece.get(), first);
+  EXPECT_FALSE(f.spawn(0)->piece) << "no stack is waiting, so the refill deals nothing";
+  EXPECT_TRUE(colliderOn(first));
+  expectAllAt(*first, at(f.spawn(2)));
+
+  // Back onto its own spawn slot: accepted, the slot is freed and taken again.
+  f.dropOn(*second, at(f.spawn(1)) + glm::vec3(0.2f, 0.0f, 0.1f));
+  EXPECT_EQ(second->slot.get(), f.spawn(1));
+  EXPECT_EQ(f.spawn(1)->piece.get(), second);
+  expectAllAt(*second, at(f.spawn(1)));
+
+  // And from the new spawn slot onto its cell.
+  f.dropOn(*first, at(f.cell(0)));
+  EXPECT_EQ(f.cell(0)->piece.get(), first);
+  EXPECT_FALSE(f.spawn(2)->piece);
+}
+
+TEST(DropTest, APickUpWhileThePreviousStackFliesLandsThatStackFirst) {
+  DragFixture f(MergeLevel());
+  f.start();
+  Piece* first = f.stack(0);
+  Piece* second = f.stack(1);
+  f.dragTo(*first, at(f.cell(0)));
+  f.frames(2);
+  ASSERT_TRUE(f.drag->TweenDeSelectedPiece.isActive());
+  ASSERT_FALSE(f.cell(0)->piece);
+
+  f.backend().play(engine::FingerScript().down(f.grip(*second)).hold(5).up());
+  f.frame();
+  EXPECT_EQ(f.drag->selectedPiece().get(), second);
+  EXPECT_TRUE(f.drag->TweenDeSelectedPiece.isCompleted());
+  EXPECT_EQ(f.cell(0)->piece.get(), first);
+  EXPECT_EQ(first->slot.get(), f.cell(0));
+  EXPECT_EQ(first->transform().position(), at(f.cell(0)));
+  EXPECT_EQ(f.spawn(0)->piece.get(), f.stack(3)) << "the landing's refill ran inside the pick-up";
+}
+
+TEST(DropTest, PickingTheSameStackUpWhileItFliesCancelsItsLanding) {
+  DragFixture f(MergeLevel());
+  f.start();
+  Piece* first = f.stack(0);
+  f.dragTo(*first, at(f.cell(0)));
+  f.frames(3);
+  f.backend().play(engine::FingerScript().down(f.grip(*first)).dragTo(f.screenOf({-3.0f, 0.0f, 0.0f}), 6).up());
+  f.frames(8);
+  EXPECT_FALSE(f.cell(0)->piece) << "the cancelled flight never landed";
+  f.frames(60);
+  EXPECT_EQ(first->slot.get(), f.spawn(0)) << "held again with its previous slot, so it flies back there";
+  EXPECT_EQ(f.spawn(0)->piece.get(), first);
+  expectAllAt(*first, at(f.spawn(0)));
+}
+
+TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
+  WrapperLevelData level;
+  level.LevelData = {{1, 2, 3, 0}};
+  DragFixture f(level);
+  f.start();
+  Piece* held = f.stack(0);
+  ASSERT_EQ(held->ContainPiece.size(), 2u);
+  Piece* trail0 = held->ContainPiece[0].get();
+  Piece* trail1 = held->ContainPiece[1].get();
+
+  f.backend().play(engine::FingerScript().down(f.grip(*held)).hold(30).up());
+  f.frame();
+  ASSERT_TRUE(f.drag->isTouching());
+  ASSERT_EQ(f.drag->BodyParts.size(), 2u);
+  // Raised to 0.25 at the pick-up, then the pick-up frame's first trailing step towards the held piece.
+  EXPECT_NEAR(trail0->transform().localPosition().y, 0.25f * 0.9f, 1e-5f);
+
+  // The held piece is moved by hand (the finger stays still), one known position per frame.
+  std::vector<glm::vec3> path{held->transform().position()};
+  for (int k = 1; k <= 12; ++k) {
+    path.push_back(path.front() + glm::vec3(0.1f * static_cast<float>(k), 0.0f, 0.05f * static_cast<float>(k * k)));
+    held->transform().setPosition(path.back());
+    const glm::vec3 before0 = trail0->transform().position();
+    const glm::vec3 before1 = trail1->transform().position();
+    f.frame();
+    ASSERT_EQ(f.drag->PositionsHistory.size(), static_cast<std::size_t>(k + 1));
+    // The second trailing piece aims 7 frames back, or at the oldest entry while there are fewer.
+    const glm::vec3 aim1 = path[static_cast<std::size_t>(std::max(k - 7, 0))];
+    const glm::vec3 want0 = before0 + (path.back() - before0) * 0.1f;
+    const glm::vec3 want1 = before1 + (aim1 - before1) * 0.1f;
+    EXPECT_NEAR(glm::length(trail0->transform().position() - want0), 0.0f, 1e-5f) << "frame " << k;
+    EXPECT_NEAR(glm::length(trail1->transform().position() - want1), 0.0f, 1e-5f) << "frame " << k;
+  }
+}
+
+TEST(DropTest, ADestroyedHeldPieceStopsTheTrailingWithAnError) {
+  DragFixture f(MergeLevel());
+  f.start();
+  Piece* first = f.stack(0);
+  f.backend().play(engine::FingerScript().down(f.grip(*first)).hold(10).up());
+  f.frame();
+  ASSERT_TRUE(f.drag->isTouching());
+  engine::CaptureSink log;
+  first->sceneObject().destroy();
+  f.frames(3);
+  EXPECT_FALSE(f.drag->isTouching());
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("held piece was destroyed"), std::string::npos);
+}
+
+}  // namespace

@@ -1,12 +1,340 @@
 #include "scenes/ui/game_ui.h"
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/music_source.h"
+#include "engine/engine.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/flow/UIManager.h"
+#include "game/screens/AppVersionText.h"
+#include "game/screens/FailPresenter.h"
+#include "game/screens/FailView.h"
+#include "game/screens/GamePlayPresenter.h"
+#include "game/screens/GamePlayView.h"
+#include "game/screens/SettingsMenu.h"
+#include "game/screens/SettingsMenuItem.h"
+#include "game/screens/WinPresenter.h"
+#include "game/screens/WinView.h"
 
 namespace scenes {
 
+namespace {
+
+using engine::SceneObject;
+using engine::Transform;
+
+namespace game = tq::vorn::game;
+
+// Turns its object slowly about the screen's normal, in game time (the win screen's glow).
+class SlowSpin final : public engine::Component {
+ public:
+  explicit SlowSpin(float degreesPerSecond) : degreesPerSecond_(degreesPerSecond) {}
+
+ protected:
+  void onUpdate() override {
+    const float step = glm::radians(degreesPerSecond_ * engine().time().deltaTime());
+    transform().setLocalRotation(transform().localRotation() * glm::angleAxis(step, glm::vec3(0.0f, 0.0f, 1.0f)));
+  }
+
+ private:
+  float degreesPerSecond_;
+};
+
+// The menu moves its items in world units, which are screen pixels under a canvas: this gives it its
+// spacing for the canvas's scale on this screen, once, before the menu records where its items go.
+class MenuSpacing final : public engine::Component {
+ public:
+  MenuSpacing(SettingsMenu& menu, glm::vec2 referenceSpacing) : menu_(&menu), referenceSpacing_(referenceSpacing) {}
+
+ protected:
+  void onCreate() override {
+    SettingsMenu* menu = menu_.get();
+    engine::Canvas* canvas = sceneObject().getComponentInParent<engine::Canvas>();
+    if (!menu || !canvas) return;
+    canvas->refresh();
+    menu->spacing = referenceSpacing_ * canvas->scaleFactor();
+  }
+
+ private:
+  engine::Ref<SettingsMenu> menu_;
+  glm::vec2 referenceSpacing_;
+};
+
+constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kInk{0.16f, 0.20f, 0.32f, 1.0f};
+constexpr engine::Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
+constexpr engine::Color kVersionGrey{0.35f, 0.38f, 0.45f, 1.0f};
+
+// The win screen's parts grow to this share of their size, so they are laid out larger by its inverse.
+constexpr float kWinGrow = 1.0f / game::WinPresenter::kPopScale;
+
+class UiBuilder {
+ public:
+  explicit UiBuilder(engine::Scene& scene) : scene_(scene), data_(scene.engine().appData().dataPath()) {}
+
+  std::shared_ptr<engine::Sprite> sprite(const std::string& name) {
+    auto [it, added] = sprites_.try_emplace(name);
+    if (added) it->second = engine::Sprite::fromTexture(engine::Texture::load(data_ / "Sprites" / (name + ".png")));
+    return it->second;
+  }
+
+  engine::AudioClip clip(const char* relativePath) const {
+    return engine::AudioClip::load(scene_.engine().appData(), relativePath).value_or(engine::AudioClip{});
+  }
+
+  // A fixed-size element centred on its anchor point.
+  SceneObject& element(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    SceneObject& o = scene_.createObject(name, &parent);
+    o.addComponent<engine::RectTransform>().place(anchor, {0.5f, 0.5f}, position, size);
+    return o;
+  }
+
+  // An element covering its whole parent.
+  SceneObject& stretched(const char* name, Transform& parent) {
+    SceneObject& o = scene_.createObject(name, &parent);
+    o.addComponent<engine::RectTransform>().stretch();
+    return o;
+  }
+
+  engine::Image& image(SceneObject& o, const std::string& spriteName, engine::Color color = kWhite) {
+    auto& img = o.addComponent<engine::Image>();
+    img.setSprite(sprite(spriteName));
+    img.setColor(color);
+    return img;
+  }
+
+  // A label filling its element, centred; it never catches pointers.
+  engine::Text& label(SceneObject& o, std::string text, float size, bool bold, engine::Color color) {
+    auto& t = o.addComponent<engine::Text>();
+    t.setText(std::move(text));
+    t.setFontSize(size);
+    t.setBold(bold);
+    t.setColor(color);
+    t.setAlignment(engine::HorizontalAlign::Center, engine::VerticalAlign::Middle);
+    t.setRaycastTarget(false);
+    return t;
+  }
+
+  engine::Button& button(SceneObject& o, const std::string& spriteName) {
+    image(o, spriteName);
+    auto& b = o.addComponent<engine::Button>();
+    b.setTransition(engine::Selectable::Transition::Scale);
+    return b;
+  }
+
+  // A button with a caption, laid out at `grow` times its visible size (the win screen pops it in).
+  engine::Button& captionButton(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size,
+                                const std::string& spriteName, const char* caption, float grow = 1.0f) {
+    SceneObject& o = element(name, parent, {0.5f, 0.5f}, position, size * grow);
+    engine::Button& b = button(o, spriteName);
+    SceneObject& text = stretched("Label", o.transform());
+    label(text, caption, 72.0f * grow, true, kWhite);
+    return b;
+  }
+
+  // A hint bubble with its text, in the free band under the spawn row, hidden until the tutorial
+  // shows it; it never blocks a drag.
+  SceneObject& hint(const char* name, Transform& parent, const char* text) {
+    SceneObject& bubble = scene_.createObject(name, &parent);
+    bubble.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {960.0f, 220.0f});
+    image(bubble, "Hint_Bubble").setRaycastTarget(false);
+    SceneObject& words = element("Text", bubble.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {860.0f, 180.0f});
+    label(words, text, 46.0f, true, kInk);
+    bubble.setActive(false);
+    return bubble;
+  }
+
+  engine::Scene& scene() const { return scene_; }
+
+ private:
+  engine::Scene& scene_;
+  std::filesystem::path data_;
+  std::map<std::string, std::shared_ptr<engine::Sprite>> sprites_;
+};
+
+// The heads-up display: top bar with the level label and restart, and the gear menu with the settings.
+game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObject& music, GameUi& out) {
+  SceneObject& root = ui.stretched("GamePlayView", canvas);
+  auto& view = root.addComponent<game::GamePlayView>();
+
+  SceneObject& bar = ui.scene().createObject("TopBar", &root.transform());
+  auto& barRect = bar.addComponent<engine::RectTransform>();
+  barRect.setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  barRect.setPivot({0.5f, 1.0f});
+  barRect.setSizeDelta({0.0f, 220.0f});
+  barRect.setAnchoredPosition({0.0f, 0.0f});
+  ui.image(bar, "Top_Bar");
+
+  SceneObject& levelLabel = ui.element("LevelText", bar.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {560.0f, 120.0f});
+  engine::Text& levelText = ui.label(levelLabel, "", 68.0f, true, kWhite);
+
+  SceneObject& restart = ui.element("RestartButton", bar.transform(), {0.0f, 0.5f}, {120.0f, 6.0f}, {150.0f, 150.0f});
+  engine::Button& restartButton = ui.button(restart, "Button_Restart");
+
+  // The menu: the gear first, then its items; it draws the gear above them once it starts.
+  SceneObject& menuObject = ui.element("SettingsMenu", root.transform(), {1.0f, 1.0f}, {-120.0f, -104.0f},
+                                       {150.0f, 150.0f});
+  SceneObject& gear = ui.element("GearButton", menuObject.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
+  engine::Button& gearButton = ui.button(gear, "Button_Gear");
+  const auto item = [&](const char* name, const char* spriteName) -> engine::Button& {
+    SceneObject& o = ui.element(name, menuObject.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
+    engine::Button& b = ui.button(o, spriteName);
+    // Collapsed from the start: transparent under the gear until the menu opens.
+    o.getComponent<engine::Image>()->setAlpha(0.0f);
+    o.addComponent<SettingsMenuItem>();
+    return b;
+  };
+  engine::Button& soundButton = item("SoundButton", "Button_SoundOn");
+  engine::Button& musicButton = item("MusicButton", "Button_MusicOn");
+  engine::Button& hapticButton = item("HapticButton", "Button_HapticOn");
+  auto& menu = menuObject.addComponent<SettingsMenu>();
+  menuObject.addComponent<MenuSpacing>(menu, glm::vec2(0.0f, -175.0f));
+  // Running tweens are not stopped by a new click: a collapse as long as the expand ends after it, so
+  // a quick second click always leaves the items gathered under the gear.
+  menu.rotationDuration = 0.3f;
+  menu.expandDuration = 0.3f;
+  menu.collapseDuration = 0.3f;
+  menu.expandFadeDuration = 0.25f;
+  menu.collapseFadeDuration = 0.25f;
+
+  view.RestartButton = &restartButton;
+  view.LevelTexts = {&levelText};
+  view.HapticOn = ui.sprite("Button_HapticOn");
+  view.HapticOff = ui.sprite("Button_HapticOff");
+  view.SoundOn = ui.sprite("Button_SoundOn");
+  view.SoundOff = ui.sprite("Button_SoundOff");
+  view.SoundTracOn = ui.sprite("Button_MusicOn");
+  view.SoundTracOff = ui.sprite("Button_MusicOff");
+  view.SoundButton = &soundButton;
+  view.SoundTracButton = &musicButton;
+  view.HapticButton = &hapticButton;
+  view.HapticImage = hapticButton.sceneObject().getComponent<engine::Image>();
+  view.SoundImage = soundButton.sceneObject().getComponent<engine::Image>();
+  view.SoundTracImage = musicButton.sceneObject().getComponent<engine::Image>();
+  view.SoundTrack = &music;
+
+  out.gamePlayView = &root;
+  out.levelText = &levelText;
+  out.restartButton = &restartButton;
+  out.gearButton = &gearButton;
+  out.soundButton = &soundButton;
+  out.musicButton = &musicButton;
+  out.hapticButton = &hapticButton;
+  return view;
+}
+
+// The win screen: a dim over the game, the glow turning behind the star, the panel with the title and
+// the next-level button. Its parts are laid out at their final size over the pop's end scale.
+game::WinView& buildWinView(UiBuilder& ui, Transform& canvas, GameUi& out) {
+  SceneObject& root = ui.stretched("WinView", canvas);
+  auto& view = root.addComponent<game::WinView>();
+  ui.image(ui.stretched("Dim", root.transform()), "White", kDim);
+
+  SceneObject& light = ui.element("LightImage", root.transform(), {0.5f, 0.5f}, {0.0f, 330.0f}, glm::vec2(750.0f) * kWinGrow);
+  ui.image(light, "Win_Light").setRaycastTarget(false);
+  light.addComponent<SlowSpin>(18.0f);
+
+  SceneObject& panel = ui.element("BgImage", root.transform(), {0.5f, 0.5f}, {0.0f, -90.0f},
+                                  glm::vec2(900.0f, 620.0f) * kWinGrow);
+  ui.image(panel, "Panel");
+  SceneObject& title = ui.element("Title", panel.transform(), {0.5f, 0.5f}, glm::vec2(0.0f, 120.0f) * kWinGrow,
+                                  glm::vec2(860.0f, 120.0f) * kWinGrow);
+  ui.label(title, "Level complete!", 80.0f * kWinGrow, true, kInk);
+
+  SceneObject& star = ui.element("WinImage", root.transform(), {0.5f, 0.5f}, {0.0f, 330.0f}, glm::vec2(420.0f) * kWinGrow);
+  ui.image(star, "Win_Star").setRaycastTarget(false);
+
+  engine::Button& next = ui.captionButton("NextLevelButton", root.transform(), {0.0f, -270.0f}, {480.0f, 160.0f},
+                                          "Button_Green", "Next", kWinGrow);
+
+  view.NextLevelButton = &next;
+  view.WinImage = &star;
+  view.BgImage = &panel;
+  view.LightImage = &light;
+  out.winView = &root;
+  out.nextLevelButton = &next;
+  return view;
+}
+
+game::FailView& buildFailView(UiBuilder& ui, Transform& canvas, GameUi& out) {
+  SceneObject& root = ui.stretched("FailView", canvas);
+  auto& view = root.addComponent<game::FailView>();
+  ui.image(ui.stretched("Dim", root.transform()), "White", kDim);
+  SceneObject& panel = ui.element("Panel", root.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 640.0f});
+  ui.image(panel, "Panel");
+  SceneObject& title = ui.element("Title", panel.transform(), {0.5f, 0.5f}, {0.0f, 150.0f}, {820.0f, 140.0f});
+  ui.label(title, "Level failed", 80.0f, true, kInk);
+  engine::Button& retry =
+      ui.captionButton("RetryButton", root.transform(), {0.0f, -150.0f}, {480.0f, 160.0f}, "Button_Orange", "Retry");
+  view.RetryButton = &retry;
+  out.failView = &root;
+  out.retryButton = &retry;
+  return view;
+}
+
+}  // namespace
+
 GameUi buildGameUi(engine::Scene& scene) {
-  scene.createObject("Canvas");
-  return {};
+  // The presenters bind their views at creation: every reference must be set before any step runs.
+  engine::Scene::Construction construction(scene);
+  UiBuilder ui(scene);
+  GameUi out;
+
+  // Inactive until the gameplay presenter applies the stored music setting.
+  SceneObject& music = scene.createObject("Music");
+  music.addComponent<engine::MusicSource>(ui.clip("Sounds/Music.wav"), 0.6f);
+  music.setActive(false);
+  out.music = &music;
+
+  SceneObject& canvasObject = scene.createObject("Canvas");
+  canvasObject.addComponent<engine::Canvas>();
+  Transform& canvas = canvasObject.transform();
+  out.canvas = &canvasObject;
+
+  game::GamePlayView& gamePlayView = buildGamePlayView(ui, canvas, music, out);
+  out.tutorialImage = &ui.hint("TutorialHint", canvas, "Drag the stack onto its place in the picture!");
+  out.tutorialImage2 = &ui.hint("TutorialHint2", canvas, "Drop stacks of the same cell on each other!");
+
+  SceneObject& version = scene.createObject("VersionText", &canvas);
+  version.addComponent<engine::RectTransform>().place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 14.0f}, {360.0f, 48.0f});
+  ui.label(version, "", 30.0f, false, kVersionGrey).setAlignment(engine::HorizontalAlign::Left,
+                                                                  engine::VerticalAlign::Bottom);
+  version.addComponent<tq::vorn::framework::utility::AppVersionText>();
+
+  game::WinView& winView = buildWinView(ui, canvas, out);
+  game::FailView& failView = buildFailView(ui, canvas, out);
+
+  SceneObject& managerObject = scene.createObject("UIManager");
+  auto& manager = managerObject.addComponent<game::UIManager>();
+  auto& gamePlay = scene.createObject("GamePlayPresenter", &managerObject.transform()).addComponent<game::GamePlayPresenter>();
+  auto& fail = scene.createObject("FailPresenter", &managerObject.transform()).addComponent<game::FailPresenter>();
+  SceneObject& winObject = scene.createObject("WinPresenter", &managerObject.transform());
+  auto& win = winObject.addComponent<game::WinPresenter>();
+  gamePlay.view = &gamePlayView;
+  fail.view = &failView;
+  win.view = &winView;
+  win.audioSource = &winObject.addComponent<engine::AudioSource>();
+  win.WinSound = ui.clip("Sounds/Win.wav");
+  manager._gamePlayPresenter = &gamePlay;
+  manager._failPresenter = &fail;
+  manager._winPresenter = &win;
+  out.uiManager = &manager;
+  return out;
 }
 
 }  // namespace scenes

@@ -6,9 +6,11 @@
 #include "engine/scene/ref.h"
 
 namespace engine {
+class Button;
 class Scene;
 class SceneObject;
-}
+class Text;
+}  // namespace engine
 
 namespace tq::vorn::framework::core {
 class BaseManager;
@@ -16,13 +18,28 @@ class BaseManager;
 
 namespace scenes {
 
-// What the game side of the scene wires to the screens.
+// What the game side of the scene wires to the screens, and the controls a player (or a bot) presses.
 struct GameUi {
   engine::Ref<tq::vorn::framework::core::BaseManager> uiManager;  // the UIManager
-  engine::Ref<engine::SceneObject> tutorialImage;                 // first tutorial hint
-  engine::Ref<engine::SceneObject> tutorialImage2;                // second tutorial hint
+  engine::Ref<engine::SceneObject> tutorialImage;                 // first tutorial hint (inactive)
+  engine::Ref<engine::SceneObject> tutorialImage2;                // second tutorial hint (inactive)
+
+  engine::Ref<engine::SceneObject> canvas;
+  engine::Ref<engine::SceneObject> gamePlayView;
+  engine::Ref<engine::SceneObject> winView;
+  engine::Ref<engine::SceneObject> failView;
+  engine::Ref<engine::SceneObject> music;  // active while the music setting is on
+  engine::Ref<engine::Text> levelText;
+  engine::Ref<engine::Button> restartButton;
+  engine::Ref<engine::Button> gearButton;  // opens and closes the three settings buttons
+  engine::Ref<engine::Button> soundButton;
+  engine::Ref<engine::Button> musicButton;
+  engine::Ref<engine::Button> hapticButton;
+  engine::Ref<engine::Button> nextLevelButton;  // on the win screen
+  engine::Ref<engine::Button> retryButton;      // on the fail screen
 };
 
+// Builds the screens as one construction: their creation steps run once everything is wired.
 GameUi buildGameUi(engine::Scene& scene);
 
 }  // namespace scenes

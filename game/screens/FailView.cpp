@@ -1,0 +1,24 @@
+#include "game/screens/FailView.h"
+
+#include "engine/core/log.h"
+#include "game/screens/FailPresenter.h"
+
+namespace tq::vorn::game {
+
+void FailView::Initialize() {
+  auto* presenter = dynamic_cast<FailPresenter*>(_presenter.get());
+  if (!presenter) {
+    engine::log::error("[FailView] needs a FailPresenter as its presenter; its button stays unbound", &sceneObject());
+    return;
+  }
+  engine::Button* button = RetryButton.get();
+  if (!button) {
+    engine::log::error("[RetryButton] of [FailView] is not set; set it in the scene", &sceneObject());
+    return;
+  }
+  button->onClick().add([target = engine::Ref<FailPresenter>(presenter)] {
+    if (FailPresenter* p = target.get()) p->OnRetryButtonClicked();
+  });
+}
+
+}  // namespace tq::vorn::game

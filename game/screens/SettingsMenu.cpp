@@ -1,0 +1,72 @@
+#include "game/screens/SettingsMenu.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/tweens.h"
+
+void SettingsMenu::onStart() {
+  engine::Transform& menu = transform();
+  if (menu.childCount() == 0) {
+    engine::log::error("[SettingsMenu] needs its main button as its first child", &sceneObject());
+    return;
+  }
+  _itemsCount = menu.childCount() - 1;
+  _menuItems.assign(static_cast<std::size_t>(_itemsCount), nullptr);
+  for (int i = 0; i < _itemsCount; ++i) {
+    engine::SceneObject& child = menu.child(i + 1)->sceneObject();
+    _menuItems[static_cast<std::size_t>(i)] = child.getComponent<SettingsMenuItem>();
+    if (!_menuItems[static_cast<std::size_t>(i)])
+      engine::log::error("child '" + child.name() + "' of [SettingsMenu] has no SettingsMenuItem; it stays where it is",
+                         &sceneObject());
+  }
+  engine::Transform* buttonTransform = menu.child(0);
+  _mainButton = buttonTransform->sceneObject().getComponent<engine::Button>();
+  engine::Button* button = _mainButton.get();
+  if (!button) {
+    engine::log::error("the first child of [SettingsMenu] needs a Button: it is the menu's main button",
+                       &sceneObject());
+    return;
+  }
+  _listener = button->onClick().add([this] { ToggleMenu(); });
+  buttonTransform->setAsLastSibling();
+  const glm::vec3 position = buttonTransform->position();
+  _mainButtonPos = {position.x, position.y};
+  ResetPositions();
+}
+
+void SettingsMenu::onDestroy() {
+  if (engine::Button* button = _mainButton.get()) button->onClick().remove(_listener);
+}
+
+void SettingsMenu::ResetPositions() {
+  for (const engine::Ref<SettingsMenuItem>& ref : _menuItems) {
+    SettingsMenuItem* item = ref.get();
+    if (!item) continue;
+    engine::tween::moveTo(*item->trans, {_mainButtonPos.x, _mainButtonPos.y, 0.0f}, collapseDuration)
+        .setSnapping(false)
+        .setEase(engine::Ease::InBack);
+    if (engine::Image* img = item->img.get()) engine::tween::fadeTo(*img, 0.0f, collapseFadeDuration);
+  }
+}
+
+void SettingsMenu::ToggleMenu() {
+  const bool wasExpanded = _isExpanded;
+  _isExpanded = !_isExpanded;
+  if (wasExpanded) {
+    ResetPositions();
+  } else {
+    for (int i = 0; i < _itemsCount; ++i) {
+      SettingsMenuItem* item = _menuItems[static_cast<std::size_t>(i)].get();
+      if (!item) continue;
+      const glm::vec2 target = _mainButtonPos + spacing * static_cast<float>(i + 1);
+      engine::tween::moveTo(*item->trans, {target.x, target.y, 0.0f}, expandDuration)
+          .setSnapping(false)
+          .setEase(engine::Ease::OutBack);
+      if (engine::Image* img = item->img.get()) engine::tween::fadeTo(*img, 1.0f, expandFadeDuration).from(0.0f);
+    }
+  }
+  if (engine::Button* button = _mainButton.get())
+    engine::tween::rotateTo(button->transform(), {0.0f, 0.0f, 180.0f}, rotationDuration).from(glm::vec3(0.0f));
+}

@@ -1,0 +1,10 @@
+#include "game/screens/SettingsMenuItem.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+
+void SettingsMenuItem::onCreate() {
+  img = sceneObject().getComponent<engine::Image>();
+  trans = &transform();
+  if (!img) engine::log::error("[SettingsMenuItem] needs an Image on its own object to fade", &sceneObject());
+}

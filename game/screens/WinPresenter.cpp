@@ -1,0 +1,100 @@
+#include "game/screens/WinPresenter.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/haptics/haptics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/tweens.h"
+#include "game/flow/GameEvents.h"
+#include "game/model/GameModel.h"
+#include "game/screens/WinView.h"
+
+namespace tq::vorn::game {
+
+namespace {
+
+engine::SceneObject* part(const engine::Ref<engine::SceneObject>& ref, const char* field, const WinView& view) {
+  if (engine::SceneObject* object = ref.get()) return object;
+  engine::log::error(std::string("[") + field + "] of [WinView] is not set; set it in the scene", &view.sceneObject());
+  return nullptr;
+}
+
+void pop(engine::SceneObject* object) {
+  if (!object) return;
+  engine::tween::scaleTo(object->transform(), WinPresenter::kPopScale, WinPresenter::kPopDuration)
+      .setEase(engine::Ease::InOutElastic);
+}
+
+}  // namespace
+
+void WinPresenter::Receive(const framework::core::BaseEventArgs& baseEventArgs) {
+  if (dynamic_cast<const EventLevelComplete*>(&baseEventArgs)) {
+    startRoutine(SetDelay());
+  } else if (dynamic_cast<const EventCreateLevel*>(&baseEventArgs)) {
+    ++_levelBuilds;
+  }
+}
+
+void WinPresenter::InjectModel(std::shared_ptr<GameModel> gameModel) { _gameModel = std::move(gameModel); }
+
+void WinPresenter::OnNextLevelButtonClicked() {
+  HideView();
+  BroadcastUpward(EventNextLevel{});
+}
+
+engine::Routine WinPresenter::SetDelay() {
+  const int levelBuilds = _levelBuilds;
+  co_await engine::WaitSeconds{kRevealDelay};
+  if (levelBuilds != _levelBuilds) co_return;
+
+  playWinFeedback();
+
+  // The view is another object: look it up after every wait.
+  WinView* screen = winView();
+  if (!screen) co_return;
+  engine::SceneObject* winImage = part(screen->WinImage, "WinImage", *screen);
+  engine::SceneObject* bgImage = part(screen->BgImage, "BgImage", *screen);
+  engine::SceneObject* lightImage = part(screen->LightImage, "LightImage", *screen);
+  engine::Button* button = screen->NextLevelButton.get();
+  if (!button) engine::log::error("[NextLevelButton] of [WinView] is not set; set it in the scene", &screen->sceneObject());
+  for (engine::SceneObject* object :
+       {winImage, bgImage, lightImage, button ? &button->sceneObject() : static_cast<engine::SceneObject*>(nullptr)}) {
+    if (object) object->transform().setLocalScale(glm::vec3(0.0f));
+  }
+  ShowView();
+  pop(winImage);
+  pop(lightImage);
+
+  co_await engine::WaitSeconds{kStagger};
+  screen = winView();
+  if (!screen) co_return;
+  pop(screen->BgImage.get());
+  if (engine::Button* next = screen->NextLevelButton.get()) pop(&next->sceneObject());
+}
+
+void WinPresenter::playWinFeedback() {
+  if (!_gameModel) {
+    engine::log::error("[WinPresenter] has no game model (UIManager.InjectModel gives it); the win plays silently",
+                       &sceneObject());
+    return;
+  }
+  if (_gameModel->Sound() == 1) {
+    if (engine::AudioSource* source = audioSource.get()) {
+      source->playOneShot(WinSound, 1.0f);
+    } else {
+      engine::log::error("[audioSource] of [WinPresenter] is not set; set it in the scene", &sceneObject());
+    }
+  }
+  if (_gameModel->Haptic() == 1) engine().haptics().play(engine::HapticPreset::Success);
+}
+
+WinView* WinPresenter::winView() {
+  if (auto* screen = dynamic_cast<WinView*>(view.get())) return screen;
+  engine::log::error("[view] of [WinPresenter] must be a WinView set in the scene; the win screen is not shown",
+                     &sceneObject());
+  return nullptr;
+}
+
+}  // namespace tq::vorn::game

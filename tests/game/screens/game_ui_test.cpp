@@ -1,0 +1,87 @@
+// The game scene's screens as the scene builds them: every asset found, the screens' start state, and
+// a player's path through the gear menu, a setting, the level label and the win screen.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/flow/GameEvents.h"
+#include "game/flow/UIManager.h"
+#include "game/model/GameModel.h"
+#include "game/screens/GamePlayView.h"
+#include "scenes/ui/game_ui.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using namespace tq::vorn::game;
+
+struct GameUiFixture {
+  GameUiFixture() : t(PICSTACK_DATA_DIR) {
+    ui = scenes::buildGameUi(t.scene());
+    manager = dynamic_cast<UIManager*>(ui.uiManager.get());
+    model = std::make_shared<GameModel>(t.engine);
+    if (manager) manager->InjectModel(model);
+    t.frame();
+  }
+  void tap(const engine::Component& control) {
+    const glm::vec2 at = control.sceneObject().getComponent<engine::RectTransform>()->screenBounds().center();
+    t.backend.push({engine::PointerEvent::Type::Down, 0, at});
+    t.frame();
+    t.backend.push({engine::PointerEvent::Type::Up, 0, at});
+    t.frame();
+  }
+
+  engine::CaptureSink log;
+  testing_support::TestEngine t;
+  scenes::GameUi ui;
+  UIManager* manager = nullptr;
+  std::shared_ptr<GameModel> model;
+};
+
+TEST(GameUi, BuildsEveryScreenWithItsAssetsAndStartsOnTheGameplayScreenWithTheMusicOn) {
+  GameUiFixture f;
+  ASSERT_NE(f.manager, nullptr);
+  EXPECT_TRUE(f.log.errors().empty()) << f.log.errors().front();
+  for (const auto* ref : {&f.ui.restartButton, &f.ui.gearButton, &f.ui.soundButton, &f.ui.musicButton,
+                          &f.ui.hapticButton, &f.ui.nextLevelButton, &f.ui.retryButton})
+    EXPECT_TRUE(ref->exists());
+  EXPECT_TRUE(f.ui.gamePlayView->activeSelf());
+  EXPECT_FALSE(f.ui.winView->activeSelf());
+  EXPECT_FALSE(f.ui.failView->activeSelf());
+  EXPECT_FALSE(f.ui.tutorialImage->activeSelf());
+  EXPECT_FALSE(f.ui.tutorialImage2->activeSelf());
+  EXPECT_TRUE(f.ui.music->activeSelf());
+  EXPECT_EQ(f.t.backend.audio().playingLoops(), std::vector<std::string>{"Music"});
+}
+
+TEST(GameUi, APlayerOpensTheGearMenuTurnsTheMusicOffAndGoesOnFromTheWinScreen) {
+  GameUiFixture f;
+  f.tap(*f.ui.gearButton);
+  f.t.frames(40);
+  f.tap(*f.ui.musicButton);
+  EXPECT_EQ(f.model->SoundTrac(), 0);
+  EXPECT_FALSE(f.ui.music->activeSelf());
+  EXPECT_TRUE(f.t.backend.audio().playingLoops().empty());
+  auto* view = f.ui.gamePlayView->getComponent<GamePlayView>();
+  EXPECT_EQ(f.ui.musicButton->sceneObject().getComponent<engine::Image>()->sprite(), view->SoundTracOff);
+
+  f.model->Level(3);
+  f.manager->Receive(EventCreateLevel{});
+  EXPECT_EQ(f.ui.levelText->text(), "Level 3 ");
+
+  f.manager->Receive(EventLevelComplete{});
+  f.t.frames(5 * 60);
+  ASSERT_TRUE(f.ui.winView->activeSelf());
+  EXPECT_EQ(f.t.backend.audio().oneShots().size(), 1u);
+  f.tap(*f.ui.nextLevelButton);
+  EXPECT_FALSE(f.ui.winView->activeSelf());
+  EXPECT_TRUE(f.ui.gamePlayView->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The expanding settings menu: where its items go, their fades, and the main button's half turn.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/screens/SettingsMenu.h"
+#include "game/screens/SettingsMenuItem.h"
+#include "tests/game/screens/screens_fixture.h"
+
+namespace {
+
+using screens_testing::ScreensFixture;
+
+struct MenuFixture : ScreensFixture {
+  explicit MenuFixture(int itemCount) {
+    {
+      engine::Scene::Construction construction(scene());
+      engine::SceneObject& menuObject = element("Menu", {300, 700}, {160, 160});
+      gear = &button("Gear", {0, 0}, &menuObject.transform());
+      for (int i = 0; i < itemCount; ++i) {
+        // Scattered where the scene put them; the menu gathers them under the gear at start.
+        engine::SceneObject& o = element("Item", {-200.0f * static_cast<float>(i + 1), -300}, {160, 160},
+                                         &menuObject.transform());
+        o.addComponent<engine::Image>();
+        items.push_back(&o.addComponent<SettingsMenuItem>());
+      }
+      menu = &menuObject.addComponent<SettingsMenu>();
+      menu->spacing = {0.0f, 80.0f};
+      menu->rotationDuration = 0.25f;
+      menu->expandDuration = 0.3f;
+      menu->collapseDuration = 0.2f;
+      menu->expandFadeDuration = 0.2f;
+      menu->collapseFadeDuration = 0.1f;
+    }
+    seconds(0.5f);
+  }
+
+  glm::vec2 itemPosition(int i) const { return glm::vec2(items[static_cast<std::size_t>(i)]->transform().position()); }
+  float itemAlpha(int i) const { return items[static_cast<std::size_t>(i)]->img->alpha(); }
+  // Whether the gear stands turned by that many degrees about the screen's normal.
+  bool gearTurnedBy(float degrees) const {
+    const glm::quat expected = engine::quatFromEulerDegrees({0.0f, 0.0f, degrees});
+    return std::abs(glm::dot(gear->transform().rotation(), expected)) > 0.99999f;
+  }
+
+  engine::Button* gear = nullptr;
+  std::vector<SettingsMenuItem*> items;
+  SettingsMenu* menu = nullptr;
+};
+
+TEST(SettingsMenu, ExpandsItemsOneSpacingApartFromTheRecordedButtonAndCollapsesThemBackOntoIt) {
+  MenuFixture f(3);
+  const glm::vec2 anchor = f.menu->mainButtonPosition();
+  EXPECT_EQ(anchor, glm::vec2(f.gear->transform().position()));
+  EXPECT_EQ(f.gear->transform().siblingIndex(), 3) << "the main button is drawn above the items";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(glm::distance(f.itemPosition(i), anchor), 0.0f, 1e-3f) << "collapsed at start";
+    EXPECT_EQ(f.itemAlpha(i), 0.0f);
+  }
+
+  f.tap(*f.gear);
+  EXPECT_TRUE(f.menu->isExpanded());
+  f.seconds(0.5f);
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec2 expected = anchor + glm::vec2(0.0f, 80.0f * static_cast<float>(i + 1));
+    EXPECT_NEAR(f.itemPosition(i).x, expected.x, 1e-3f);
+    EXPECT_NEAR(f.itemPosition(i).y, expected.y, 1e-3f) << "item " << i;
+    EXPECT_EQ(f.itemAlpha(i), 1.0f);
+  }
+  EXPECT_TRUE(f.gearTurnedBy(180.0f));
+
+  f.tap(*f.gear);
+  EXPECT_FALSE(f.menu->isExpanded());
+  EXPECT_TRUE(f.gearTurnedBy(0.0f)) << "each turn starts again from 0";
+  f.seconds(0.5f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(f.itemPosition(i).x, anchor.x, 1e-3f);
+    EXPECT_NEAR(f.itemPosition(i).y, anchor.y, 1e-3f);
+    EXPECT_EQ(f.itemAlpha(i), 0.0f);
+  }
+  EXPECT_TRUE(f.gearTurnedBy(180.0f)) << "collapsing turns the same way as expanding";
+}
+
+TEST(SettingsMenu, WithoutItemsAClickOnlyTurnsTheButton) {
+  MenuFixture f(0);
+  for (int click = 0; click < 2; ++click) {
+    f.tap(*f.gear);
+    f.seconds(0.5f);
+    EXPECT_TRUE(f.gearTurnedBy(180.0f));
+  }
+}
+
+// Running tweens are not stopped: the collapse wins only because it ends after the expand.
+TEST(SettingsMenu, ASecondQuickClickCollapsesWhileTheExpandIsStillRunning) {
+  MenuFixture f(3);
+  f.menu->collapseDuration = f.menu->expandDuration;
+  f.menu->collapseFadeDuration = f.menu->expandFadeDuration;
+  const glm::vec2 anchor = f.menu->mainButtonPosition();
+  f.tap(*f.gear);
+  f.t.frames(3);
+  EXPECT_GT(f.itemPosition(2).y, anchor.y) << "on its way out";
+  f.tap(*f.gear);
+  EXPECT_FALSE(f.menu->isExpanded());
+  f.seconds(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(f.itemPosition(i).y, anchor.y, 1e-3f);
+    EXPECT_EQ(f.itemAlpha(i), 0.0f);
+  }
+}
+
+}  // namespace

@@ -54,8 +54,9 @@ Engine::Engine(Backend& backend, EngineOptions options)
 Engine::~Engine() { scene_.reset(); }
 
 // The frame order. This is the one place it is written down; everything else follows it.
-//   1. input         the UI takes the backend's pointer events first (presses, releases, its clicks'
-//                    listeners run here); then the events become this frame's fingers;
+//   1. input         the backend's pointer events, then those queued with queuePointer: the UI
+//                    takes them first (presses, releases, its clicks' listeners run here); then
+//                    the events become this frame's fingers;
 //                    the SDK layers deliver the answers that are due (their callbacks run here)
 //   2. starts        first-frame steps of components enabled since the last pass
 //   3. updates       per-frame steps, in the order the components were added
@@ -70,6 +71,10 @@ Engine::~Engine() { scene_.reset(); }
 void Engine::runFrame() {
   FrameInput frameInput = backend_.beginFrame();
   if (frameInput.quit) quit_ = true;
+  if (!queuedPointers_.empty()) {
+    frameInput.pointers.insert(frameInput.pointers.end(), queuedPointers_.begin(), queuedPointers_.end());
+    queuedPointers_.clear();
+  }
   time_.beginFrame(backend_.frameDelta(), backend_.realtime());
   ui_->processPointers(frameInput.pointers);
   input_->beginFrame(frameInput.pointers);
@@ -85,6 +90,8 @@ void Engine::runFrame() {
   scenes_->applyPendingLoad();
   backend_.endFrame(time_);
 }
+
+void Engine::queuePointer(const PointerEvent& event) { queuedPointers_.push_back(event); }
 
 void Engine::run(long long frames) {
   for (long long i = 0; i < frames && !quit_; ++i) runFrame();

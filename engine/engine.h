@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/app_data.h"
 #include "engine/time/time.h"
@@ -23,6 +24,7 @@ class SceneManager;
 class Social;
 class TweenRunner;
 class Ui;
+struct PointerEvent;
 
 struct EngineOptions {
   std::filesystem::path dataPath;  // the read-only data folder
@@ -55,6 +57,10 @@ class Engine {
   Analytics& analytics() const { return *analytics_; }
   Social& social() const { return *social_; }
 
+  // Adds a pointer event to the next frame's input, after the backend's own: scripted players drive
+  // fingers the same way whatever the backend.
+  void queuePointer(const PointerEvent& event);
+
   // Runs one frame.
   void runFrame();
   // Runs frames until `frames` have run or the backend asked to quit.
@@ -78,6 +84,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   // Last, so that it goes first: destroying its objects runs steps that use the services above.
   std::unique_ptr<Scene> scene_;
+  std::vector<PointerEvent> queuedPointers_;
   bool quit_ = false;
 };
 

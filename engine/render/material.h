@@ -16,9 +16,11 @@
 namespace engine {
 
 // The shaders a material can name. "lit" maps "_BaseMap" by "_ImageRatio" and "_TextureOffset" (see
-// render_frame.h); the others draw sprites, particles, the neon plane and the spawn slots' recess.
+// render_frame.h); "ghost" maps it the same way but faded, as the hint an empty board cell shows of its
+// part of the picture; the others draw sprites, particles, the neon plane and the spawn slots' recess.
 namespace shaders {
 constexpr const char* kLit = "lit";
+constexpr const char* kGhost = "ghost";
 constexpr const char* kUnlit = "unlit";
 constexpr const char* kSlot = "slot";
 constexpr const char* kNeon = "neon";

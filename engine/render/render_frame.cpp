@@ -179,7 +179,8 @@ void addParticles(Collector& c, const ParticleSystem& system, const Material* ma
 
 bool shaderKindFromName(const std::string& name, ShaderKind& out) {
   static const std::map<std::string, ShaderKind> kinds{
-      {shaders::kLit, ShaderKind::Lit},         {shaders::kUnlit, ShaderKind::Unlit},
+      {shaders::kLit, ShaderKind::Lit},         {shaders::kGhost, ShaderKind::Ghost},
+      {shaders::kUnlit, ShaderKind::Unlit},
       {shaders::kSlot, ShaderKind::Slot},       {shaders::kNeon, ShaderKind::Neon},
       {shaders::kParticle, ShaderKind::Particle}, {shaders::kSprite, ShaderKind::Sprite}};
   const auto it = kinds.find(name);
@@ -239,7 +240,7 @@ void FrameBuilder::build(Engine& engine, RenderFrame& out) {
           if (std::find(warnedShaders_.begin(), warnedShaders_.end(), material->shader()) == warnedShaders_.end()) {
             warnedShaders_.push_back(material->shader());
             log::error("no shader is called '" + material->shader() + "'; its renderers draw with \"lit\" (use one of lit, "
-                       "unlit, slot, neon, particle, sprite)", &renderer->sceneObject());
+                       "ghost, unlit, slot, neon, particle, sprite)", &renderer->sceneObject());
           }
         }
         addMesh(collector, *mesh, *material, kind);

@@ -38,7 +38,7 @@ glm::vec3 lightDirection();
 // Textures one batch (and one UI draw) can bind at once; more start a new batch.
 constexpr int kMaxBatchTextures = 8;
 
-enum class ShaderKind { Lit, Unlit, Slot, Neon, Particle, Sprite };
+enum class ShaderKind { Lit, Ghost, Unlit, Slot, Neon, Particle, Sprite };
 enum class BlendMode { Opaque, Alpha, Additive };
 
 // How "lit" instances find their picture coordinates (InstanceData::params.w).

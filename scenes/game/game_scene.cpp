@@ -1,9 +1,166 @@
 #include "scenes/game/game_scene.h"
 
+#include <cmath>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/audio_source.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_rig.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/input/touch_input.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/spline/spline_follower.h"
+#include "engine/spline/spline_path.h"
+#include "game/board/DragLevelManager.h"
+#include "game/drag/DragManager.h"
+#include "game/flow/AppInitializier.h"
+#include "game/flow/AppManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIManager.h"
+#include "scenes/game/board_templates.h"
+#include "scenes/game/game_assets.h"
+#include "scenes/ui/game_ui.h"
 
 namespace scenes {
+namespace {
 
-void buildGameScene(engine::Scene& scene) { scene.createObject("Game"); }
+using tq::vorn::game::AppInitializier;
+using tq::vorn::game::AppManager;
+using tq::vorn::game::DragLevelManager;
+using tq::vorn::game::DragManager;
+using tq::vorn::game::GameManager;
+using tq::vorn::game::UIManager;
+
+// The camera files look down on the board at this angle; the hand is placed for it.
+constexpr float kCameraPitchDegrees = 60.0f;
+
+struct CameraRefs {
+  engine::Ref<engine::VirtualCamera> virtualCamera;
+};
+
+CameraRefs buildCamera(engine::Scene& scene) {
+  engine::SceneObject& cameraObject = scene.createObject("Main Camera");
+  auto& camera = cameraObject.addComponent<engine::Camera>();
+  camera.projection = engine::Camera::Projection::Orthographic;
+  camera.setMain(true);
+  cameraObject.addComponent<engine::CameraRig>();
+
+  // The board manager places it for every level's board; until then it frames level 0's board.
+  engine::SceneObject& virtualObject = scene.createObject("Virtual Camera");
+  virtualObject.transform().setPosition({2.5f, 17.246f, -7.629f});
+  virtualObject.transform().setLocalEulerAngles({kCameraPitchDegrees, 0.0f, 0.0f});
+  auto& virtualCamera = virtualObject.addComponent<engine::VirtualCamera>();
+  virtualCamera.orthographicSize = 4.978f;
+  return {&virtualCamera};
+}
+
+struct TutorialRefs {
+  engine::Ref<engine::SplineFollower> follower;
+  engine::Ref<engine::SpriteRenderer> hand;
+};
+
+// The demonstration carries the first stack of level 0 from spawn slot 0 (x 1..2, z -1..0) to its
+// own cell right above it, whose slot is at (1, 0, 1). The follower's position is the stack's
+// corner, so the stack keeps its place relative to it; the hand rides on the follower with its
+// fingertip over the cell's centre.
+TutorialRefs buildTutorial(engine::Scene& scene, const GameAssets& assets) {
+  engine::SceneObject& pathObject = scene.createObject("Tutorial Path");
+  auto& path = pathObject.addComponent<engine::SplinePath>();
+  path.setPoints({{1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}});
+
+  engine::SceneObject& followerObject = scene.createObject("Tutorial Follower");
+  followerObject.transform().setPosition({1.0f, 0.0f, -1.0f});
+  auto& follower = followerObject.addComponent<engine::SplineFollower>();
+  follower.setPath(&path);
+
+  engine::SceneObject& handObject = scene.createObject("Tutorial Hand", &followerObject.transform());
+  auto& hand = handObject.addComponent<engine::SpriteRenderer>();
+  hand.setSprite(assets.handUp);
+  hand.setSharedMaterial(assets.sprite);
+  hand.faceCamera = true;
+  hand.sortingOrder = 10;
+  // The sprite's fingertip lies left of and above its centre; at the demonstration's scale of 0.55
+  // the 256-pixel sprite is 1.41 units wide. The sprite is also drawn 1.5 units towards the camera so
+  // the lifted stack does not hide it.
+  constexpr float kShownSize = 256.0f / 100.0f * 0.55f;
+  const glm::vec2 fingertip{(105.0f - 128.0f) / 256.0f * kShownSize, (128.0f - 15.0f) / 256.0f * kShownSize};
+  const float pitch = glm::radians(kCameraPitchDegrees);
+  const glm::vec3 up{0.0f, std::cos(pitch), std::sin(pitch)};
+  const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
+  const glm::vec3 cellCentre{0.5f, 0.0f, 0.5f};
+  handObject.transform().setLocalPosition(cellCentre - glm::vec3(fingertip.x, 0.0f, 0.0f) - up * fingertip.y -
+                                          forward * 1.5f);
+  handObject.setActive(false);
+  return {&follower, &hand};
+}
+
+// An object that starts inactive: the game manager activates the board and drag managers once it
+// has handed them the model.
+engine::SceneObject& inactiveObject(engine::Scene& scene, const char* name) {
+  engine::SceneObject& object = scene.createObject(name);
+  object.setActive(false);
+  return object;
+}
+
+}  // namespace
+
+void buildGameScene(engine::Scene& scene) {
+  engine::Engine& engine = scene.engine();
+  const GameAssets assets = GameAssets::load(engine.appData());
+  const BoardTemplates templates = makeBoardTemplates(assets);
+
+  const CameraRefs cameras = buildCamera(scene);
+  auto& touchInput = scene.createObject("TouchInput").addComponent<engine::TouchInput>();
+  auto& audioSource = scene.createObject("Audio").addComponent<engine::AudioSource>();
+  const TutorialRefs tutorial = buildTutorial(scene, assets);
+
+  // The board lines up its slots (placed in its own space) with its cubes (placed in the world)
+  // only at the world origin with no rotation and unit scale.
+  auto& board = inactiveObject(scene, "DragLevelManager").addComponent<DragLevelManager>();
+  board._defaultCubeTemplate = templates.borderCube;
+  board._dummyCubeTemplate = templates.fillerCube;
+  board._slotTemplate = templates.boardSlot;
+  board.SpawnSlotTemplate = templates.spawnSlot;
+  board._pieceTemplate = templates.piece;
+  board._virtualCamera = cameras.virtualCamera;
+  board._sprites = assets.pictures;
+  board._dummysprites = assets.fillers;
+
+  auto& drag = inactiveObject(scene, "DragManager").addComponent<DragManager>();
+  drag.pop1Sound = assets.pop1.value_or(engine::AudioClip{});
+  drag.pop2Sound = assets.pop2.value_or(engine::AudioClip{});
+  drag.audioSource = &audioSource;
+  drag.dragLevelManager = &board;
+  drag._touchInput = &touchInput;
+  drag._splineController = tutorial.follower;
+  drag.tut_Hand = tutorial.hand;
+  drag.tut_Hand_Up = assets.handUp;
+  drag.tut_Hand_Down = assets.handDown;
+
+  auto& gameManager = scene.createObject("GameManager").addComponent<GameManager>();
+  gameManager._dragLevelManager = &board;
+  gameManager._dragManager = &drag;
+  auto& appManager = scene.createObject("AppManager").addComponent<AppManager>();
+
+  const GameUi ui = buildGameUi(scene);
+  drag.TutorialImage = ui.tutorialImage;
+  drag.TutorialImage2 = ui.tutorialImage2;
+  auto* uiManager = dynamic_cast<UIManager*>(ui.uiManager.get());
+  if (ui.uiManager && !uiManager)
+    engine::log::error("the game UI's manager is not a UIManager; the screens get no game events",
+                       &ui.uiManager->sceneObject());
+
+  // Last, so that the screens have bound their presenters when it hands out the model.
+  auto& root = scene.createObject("AppInitializier").addComponent<AppInitializier>();
+  root._appManager = &appManager;
+  root._gameManager = &gameManager;
+  root._uiManager = uiManager;
+}
 
 }  // namespace scenes

@@ -87,6 +87,25 @@ void main() {
 }
 )";
 
+// An empty board cell: its part of the picture, faded towards grey and dimmed, so the player sees
+// what belongs there while the finished cells stand out in full colour.
+const char* kGhostFragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_slot;
+uniform vec3 u_lightDirection;
+out vec4 fragColor;
+)" PICSTACK_SAMPLE_SLOT R"(
+void main() {
+  vec4 base = sampleSlot(v_slot, v_uv) * v_color;
+  float grey = dot(base.rgb, vec3(0.299, 0.587, 0.114));
+  vec3 faded = mix(vec3(grey), base.rgb, 0.3) * 0.5 + vec3(0.16, 0.17, 0.21);
+  float diffuse = max(dot(normalize(v_normal), u_lightDirection), 0.0);
+  fragColor = vec4(faded * (0.8 + 0.2 * diffuse), base.a);
+}
+)";
+
 const char* kUnlitFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -217,6 +236,7 @@ const char* programVersionLine(bool es) {
 ProgramSource sceneProgram(ShaderKind kind) {
   switch (kind) {
     case ShaderKind::Lit: return {"lit", kMeshVertex, kLitFragment};
+    case ShaderKind::Ghost: return {"ghost", kMeshVertex, kGhostFragment};
     case ShaderKind::Unlit: return {"unlit", kMeshVertex, kUnlitFragment};
     case ShaderKind::Slot: return {"slot", kMeshVertex, kSlotFragment};
     case ShaderKind::Neon: return {"neon", kMeshVertex, kNeonFragment};

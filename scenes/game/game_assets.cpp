@@ -1,0 +1,46 @@
+#include "scenes/game/game_assets.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/app_data.h"
+#include "engine/render/texture.h"
+
+namespace scenes {
+namespace {
+
+std::string numbered(const char* stem, int number) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s_%02d.png", stem, number);
+  return name;
+}
+
+std::shared_ptr<engine::Sprite> loadSprite(const engine::AppData& appData, const std::string& relativePath) {
+  return engine::Sprite::fromTexture(engine::Texture::load(appData.dataPath() / relativePath));
+}
+
+}  // namespace
+
+GameAssets GameAssets::load(const engine::AppData& appData) {
+  GameAssets assets;
+  assets.pictures.reserve(kPictureCount);
+  assets.fillers.reserve(kPictureCount);
+  for (int i = 0; i < kPictureCount; ++i) {
+    assets.pictures.push_back(loadSprite(appData, "Pictures/" + numbered("Level", i)));
+    assets.fillers.push_back(loadSprite(appData, "Pictures/" + numbered("Filler", i)));
+  }
+  assets.handUp = loadSprite(appData, "Sprites/Hand_Up.png");
+  assets.handDown = loadSprite(appData, "Sprites/Hand_Down.png");
+  assets.pop1 = engine::AudioClip::load(appData, "Sounds/Pop1.wav");
+  assets.pop2 = engine::AudioClip::load(appData, "Sounds/Pop2.wav");
+
+  assets.lit = std::make_shared<engine::Material>(engine::shaders::kLit);
+  assets.ghost = std::make_shared<engine::Material>(engine::shaders::kGhost);
+  assets.spawn = std::make_shared<engine::Material>(engine::shaders::kSlot);
+  assets.neon = std::make_shared<engine::Material>(engine::shaders::kNeon);
+  assets.neon->setMainColor(engine::Color{1.0f, 0.85f, 0.45f, 1.0f});
+  assets.sprite = std::make_shared<engine::Material>(engine::shaders::kSprite);
+  return assets;
+}
+
+}  // namespace scenes

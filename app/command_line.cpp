@@ -34,6 +34,8 @@ std::string helpText() {
          "  --data-dir DIR    read levels, pictures and sounds from DIR (default: data/ beside the executable)\n"
          "  --screenshot FILE render frame N (see --frames; default 1) to the PNG file FILE, then exit\n"
          "  --size WxH        the window's size, e.g. 540x960 (default: a portrait window fitted to the display)\n"
+         "  --autoplay N      a scripted player plays N levels through its finger, then exits; headless it\n"
+         "                    prints a line per level and exits 0 only when all N were won\n"
          "  --version         print the version and exit\n"
          "  --help            print this help and exit\n";
 }
@@ -75,6 +77,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--screenshot") {
       if (!value(v)) break;
       o.screenshot = v;
+    } else if (arg == "--autoplay") {
+      if (!value(v)) break;
+      long long levels = 0;
+      if (!parseCount(v, levels) || levels < 1 || levels > 1000000) {
+        result.error = "--autoplay needs a number of levels from 1 up, not '" + v + "'";
+        break;
+      }
+      o.autoplay = static_cast<int>(levels);
     } else if (arg == "--size") {
       if (!value(v)) break;
       if (!parseSize(v, o.width, o.height)) {
@@ -86,6 +96,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       break;
     }
   }
+  if (result.error.empty() && o.screenshot && o.autoplay)
+    result.error = "--screenshot and --autoplay cannot be combined";
   if (result.error.empty() && o.screenshot && o.headless)
     result.error = "--screenshot draws through a window and cannot be combined with --headless";
   return result;

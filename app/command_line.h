@@ -20,6 +20,8 @@ struct Options {
   // --size WxH: the window's size (0 x 0: fitted to the display).
   int width = 0;
   int height = 0;
+  // --autoplay N: a scripted player plays N levels from the stored level on, through fingers.
+  std::optional<int> autoplay;
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "engine/backend/headless/headless_backend.h"
 #if PICSTACK_HAS_SDL
@@ -37,6 +38,17 @@ std::filesystem::path executablePath(const char* argv0) {
   return ec ? std::filesystem::path(argv0) : self;
 }
 
+// Runs the frames the options ask for: an autoplay of N levels, N frames, or until the window closes.
+int play(engine::Engine& engine, const app::Options& options, long long defaultFrames) {
+  if (options.autoplay) {
+    const long long maxFrames = options.frames > 0 ? options.frames : 0;
+    const app::AutoplayResult result = app::runAutoplay(engine, *options.autoplay, maxFrames, stdout);
+    return result.levelsWon == *options.autoplay ? 0 : 1;
+  }
+  engine.run(options.frames < 0 ? defaultFrames : options.frames);
+  return 0;
+}
+
 // Plays in a window (or takes the screenshot); nothing when no window can be opened and the game
 // should go on headless.
 std::optional<int> runWindowed(const app::Options& options, const engine::EngineOptions& engineOptions) {
@@ -56,8 +68,7 @@ std::optional<int> runWindowed(const app::Options& options, const engine::Engine
       engine.run(frame);
       return window->screenshotWritten().value_or(false) ? 0 : 1;
     }
-    engine.run(options.frames < 0 ? std::numeric_limits<long long>::max() : options.frames);
-    return 0;
+    return play(engine, options, std::numeric_limits<long long>::max());
   }
   if (options.screenshot) {
     engine::log::error("cannot take the screenshot: " + why +
@@ -90,8 +101,7 @@ int run(const app::Options& options, const char* argv0) {
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, engineOptions);
   loadFirstScene(engine);
-  engine.run(options.frames < 0 ? 600 : options.frames);
-  return 0;
+  return play(engine, options, 600);
 }
 
 }  // namespace

@@ -95,7 +95,14 @@ LevelLayout layLevel(const LevelPlan& plan) {
   }
   std::vector<int> openCells(order.begin(), order.begin() + open);
   std::vector<int> stacksPerCell(static_cast<std::size_t>(open), 1);
-  for (int extra = plan.drops - open; extra > 0;) {
+  int extras = plan.drops - open;
+  if (plan.index == 0 && open > 1 && extras > 0) {
+    // The second taught stack merges onto its cell without finishing it, so the merge hint shows
+    // while exactly one cell (the demonstrated one) is complete.
+    stacksPerCell[1] = 2;
+    --extras;
+  }
+  for (int extra = extras; extra > 0;) {
     const int k = rng.range(plan.index == 0 ? 2 : 0, open);
     if (stacksPerCell[static_cast<std::size_t>(k)] < 3) {
       ++stacksPerCell[static_cast<std::size_t>(k)];
@@ -131,7 +138,9 @@ LevelLayout layLevel(const LevelPlan& plan) {
     for (int end : chosen) {
       std::vector<int> stack(rest.begin() + begin, rest.begin() + end);
       stack.push_back(cell);
-      (plan.index == 0 && k < 2 ? tutorialStacks : stacks).push_back(stack);
+      // The first level deals its taught stacks first: cell 0's, then the first of cell 1's.
+      const bool taught = plan.index == 0 && k < 2 && begin == 0;
+      (taught ? tutorialStacks : stacks).push_back(stack);
       begin = end;
     }
   }

@@ -263,7 +263,8 @@ void FrameBuilder::build(Engine& engine, RenderFrame& out) {
       if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
       return x.depth > y.depth;
     });
-  } else if (!warnedNoCamera_) {
+  } else if (!warnedNoCamera_ && !engine.scene().findObjectsOfType<Renderer>().empty()) {
+    // A scene of only UI (the launch scene) needs no camera; renderers without one are a mistake.
     warnedNoCamera_ = true;
     log::warning("the scene has no active camera; only the UI is drawn (add a Camera component and mark it main)");
   }

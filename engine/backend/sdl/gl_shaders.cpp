@@ -100,7 +100,7 @@ out vec4 fragColor;
 void main() {
   vec4 base = sampleSlot(v_slot, v_uv) * v_color;
   float grey = dot(base.rgb, vec3(0.299, 0.587, 0.114));
-  vec3 faded = mix(vec3(grey), base.rgb, 0.3) * 0.5 + vec3(0.16, 0.17, 0.21);
+  vec3 faded = mix(vec3(grey), base.rgb, 0.4) * 0.58 + vec3(0.13, 0.14, 0.17);
   float diffuse = max(dot(normalize(v_normal), u_lightDirection), 0.0);
   fragColor = vec4(faded * (0.8 + 0.2 * diffuse), base.a);
 }

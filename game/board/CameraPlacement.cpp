@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/board/DragLevelManager.h"
+#include "game/board/CameraPlacement.h"
 
 namespace tq::vorn::game {
 

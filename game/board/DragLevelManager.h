@@ -18,6 +18,7 @@
 #include "engine/scene/object_template.h"
 #include "engine/scene/ref.h"
 #include "framework/core/BaseManager.h"
+#include "game/board/CameraPlacement.h"
 #include "game/flow/IModelInjectable.h"
 #include "game/model/WrapperLevelData.h"
 
@@ -113,14 +114,6 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void SendLevelStart();
 };
 
-// Where the camera goes for a board of that size (border ring included) when the camera file has no
-// entry for it: looking down at 60 degrees, the board and spawn row framed on a portrait screen.
-struct CameraPlacement {
-  glm::vec3 position{0.0f};
-  glm::vec3 rotation{0.0f};  // Euler degrees x, y, z
-  float orthographicSize = 5.0f;
-};
-CameraPlacement DefaultCameraPlacement(int rows, int columns);
 
 // The analytics id of a level: "LevelID " and the number with at least five digits ("LevelID 00012").
 std::string LevelProgressionId(int level);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/random.h"
+#include "game/board/CameraPlacement.h"
 
 namespace datagen {
 namespace {
@@ -163,31 +164,18 @@ std::string levelJson(const LevelPlan& plan, const LevelLayout& layout) {
 }
 
 std::string cameraJson(const std::vector<LevelPlan>& plans) {
-  // The camera looks down at 60 degrees. The board and the spawn row in front of it must fit the width
-  // of a 9:16 portrait screen and the band between the top bar and the lower fifth of the screen.
-  constexpr float kPitch = 60.0f;
-  constexpr float kAspect = 9.0f / 16.0f;
-  constexpr float kBandTop = 0.88f, kBandBottom = 0.15f;
-  const float pitch = kPitch * 3.14159265f / 180.0f;
-  const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
-  const glm::vec3 up{0.0f, std::cos(pitch), std::sin(pitch)};
-
   std::set<std::pair<int, int>> seen;
   std::vector<std::string> entries;
   for (const LevelPlan& plan : plans) {
     const int rows = plan.rows(), columns = plan.columns();
     if (!seen.insert({rows, columns}).second) continue;
-    const float depth = up.z * static_cast<float>(rows + 1) + 0.6f;
-    const float sizeForWidth = (static_cast<float>(columns) * 0.5f + 0.3f) / kAspect;
-    const float sizeForHeight = depth / (2.0f * (kBandTop - kBandBottom));
-    const float size = std::max(sizeForWidth, sizeForHeight);
-    const glm::vec3 centre{static_cast<float>(columns) * 0.5f, 0.0f, (static_cast<float>(rows) - 1.0f) * 0.5f};
-    const float lift = ((kBandTop + kBandBottom) - 1.0f) * size;  // where the band's middle sits, in world units
-    const glm::vec3 position = centre - forward * 20.0f - up * lift;
+    // The game frames a board without a camera entry the same way, so the file and the fallback agree.
+    const tq::vorn::game::CameraPlacement p = tq::vorn::game::DefaultCameraPlacement(rows, columns);
     entries.push_back(fmt::format(
         "    {{\"RowCount\": {}, \"ColumnCount\": {}, \"OSize\": {:.3f}, \"Position\": [{:.3f}, {:.3f}, {:.3f}], "
-        "\"Rotation\": [{:.1f}, 0.0, 0.0]}}",
-        rows, columns, size, position.x, position.y, position.z, kPitch));
+        "\"Rotation\": [{:.1f}, {:.1f}, {:.1f}]}}",
+        rows, columns, p.orthographicSize, p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
+        p.rotation.z));
   }
   std::string out = "{\n  \"CameraDatas\": [\n";
   for (std::size_t i = 0; i < entries.size(); ++i) out += entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");

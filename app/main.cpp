@@ -10,7 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "engine/backend/headless/headless_backend.h"
 #if PICSTACK_HAS_SDL
@@ -20,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "scenes/play/autoplay.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::filesystem::path executablePath(const char* argv0) {
 int play(engine::Engine& engine, const app::Options& options, long long defaultFrames) {
   if (options.autoplay) {
     const long long maxFrames = options.frames > 0 ? options.frames : 0;
-    const app::AutoplayResult result = app::runAutoplay(engine, *options.autoplay, maxFrames, stdout);
+    const scenes::AutoplayResult result = scenes::runAutoplay(engine, *options.autoplay, maxFrames, stdout);
     return result.levelsWon == *options.autoplay ? 0 : 1;
   }
   engine.run(options.frames < 0 ? defaultFrames : options.frames);

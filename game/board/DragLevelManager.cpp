@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -17,6 +20,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/sdk/analytics.h"
 #include "engine/tween/tweens.h"
+#include "framework/io/FileSystem.h"
 #include "framework/utility/NumberText.h"
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
@@ -42,6 +46,23 @@ int LevelFileNumber(const GameModel& model, int level) {
   }
   if (level == 1 || model.jsonSize < 1) return level;
   return static_cast<int>(std::floor(static_cast<float>(level) / static_cast<float>(model.jsonSize)));
+}
+
+// Why the model found no record in a level file. The model reads data files without a word, so the
+// board says what the level's author has to fix: the file is missing, empty, not JSON, or does not
+// fit the record (the reader's own message names the key or the number).
+std::string UnreadableReason(const std::filesystem::path& file) {
+  const std::string path = file.string();
+  std::error_code ec;
+  if (path.find("://") == std::string::npos && !std::filesystem::exists(file, ec)) return "there is no such file";
+  try {
+    const std::optional<WrapperLevelData> record = framework::io::FileSystem::Load<WrapperLevelData>(path);
+    if (!record) return "the file is empty";
+    if (record->Type < 0) return fmt::format("its Type {} is negative", record->Type);
+    return "it cannot be read";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
 }
 
 // The renderer a cube or slot shows the picture with: on its root, else the first below it.
@@ -81,7 +102,9 @@ std::optional<std::string> DragLevelManager::Problem(const WrapperLevelData& wld
   if (!_dummysprites[type] || !_dummysprites[type]->texture())
     return fmt::format("{}: _dummysprites[{}] of the board has no picture; set it in the scene", fileName, wld.Type);
   const engine::PixelRect& rect = _sprites[type]->rect();
-  return LevelDataValidation::Validate(wld, fileName, rect.width, rect.height, _matResoultion);
+  if (auto problem = LevelDataValidation::Validate(wld, fileName, rect.width, rect.height, _matResoultion))
+    return problem;
+  return LevelDataValidation::ValidateCellLoads(wld, fileName);
 }
 
 std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const {
@@ -93,7 +116,10 @@ std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const
   const std::string fileName = "LevelDatas/" + GameModel::LevelFileName(LevelFileNumber(*_gameModel, level));
   std::optional<WrapperLevelData> record = _gameModel->GetLevelData(level);
   if (!record) {
-    engine::log::error(fmt::format("{} (level {}) is missing or cannot be read", fileName, level), &sceneObject());
+    engine::log::error(
+        fmt::format("{} (level {}) is missing or cannot be read: {}", fileName, level,
+                    UnreadableReason(_gameModel->DataPath() / fileName)),
+        &sceneObject());
     return std::nullopt;
   }
   if (auto problem = Problem(*record, fileName)) {

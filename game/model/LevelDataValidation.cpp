@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -87,6 +89,27 @@ std::optional<std::string> LevelDataValidation::ValidateType(const WrapperLevelD
   if (pictureCount <= 0) return fmt::format("{}: Type {} names no picture: there are no pictures", fileName, level.Type);
   return fmt::format("{}: Type {} names no picture: there are {} (0 to {})", fileName, level.Type, pictureCount,
                      pictureCount - 1);
+}
+
+std::optional<std::string> LevelDataValidation::ValidateCellLoads(const WrapperLevelData& level,
+                                                                  std::string_view fileName) {
+  // A cell takes one stack of nine: a level that sends it more pieces can never be finished (the
+  // extra stacks have nowhere to go), and a huge list would only build pieces nobody can place.
+  std::map<std::int64_t, std::int64_t> piecesOfCell;
+  const std::pair<const std::vector<std::vector<int>>*, const char*> lists[] = {{&level.FullSlots, "FullSlots"},
+                                                                                {&level.LevelData, "LevelData"}};
+  for (const auto& [stacks, listName] : lists)
+    for (std::size_t i = 0; i < stacks->size(); ++i) {
+      const std::vector<int>& stack = (*stacks)[i];
+      if (stack.empty()) continue;
+      const std::int64_t target = std::llabs(static_cast<long long>(stack.back()));
+      std::int64_t& pieces = piecesOfCell[target];
+      pieces += static_cast<std::int64_t>(stack.size()) - 1;
+      if (pieces > 9)
+        return fmt::format("{}: {}[{}]: cell {} gets {} pieces with this stack; a cell takes nine", fileName,
+                           listName, i, target, pieces);
+    }
+  return std::nullopt;
 }
 
 }  // namespace tq::vorn::game

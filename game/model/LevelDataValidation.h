@@ -35,6 +35,10 @@ class LevelDataValidation {
                                              float pictureWidth, float pictureHeight,
                                              float pixelsPerCell = DefaultPixelsPerCell);
 
+  // Whether the level can be finished as far as the piece counts go: no cell is sent more than nine
+  // pieces by FullSlots and LevelData together (the board refuses such a level).
+  static std::optional<std::string> ValidateCellLoads(const WrapperLevelData& level, std::string_view fileName);
+
   // Whether Type names one of `pictureCount` pictures.
   static std::optional<std::string> ValidateType(const WrapperLevelData& level, std::string_view fileName,
                                                  int pictureCount);

@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "scenes/play/autoplay.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "scenes/play/player_bot.h"
 
-namespace app {
+namespace scenes {
 namespace {
 
 // The bot's finger: apart from the mouse (finger 0) and the first touches, so a person watching a
@@ -17,16 +17,16 @@ constexpr long long kFramesPerLevelLimit = 60LL * 60 * 10;
 
 // After the last win the player still presses the next-level button, so the progress it made is
 // stored and the next level starts, as it would for a person.
-bool finished(const scenes::PlayerBot& bot, int levels) {
+bool finished(const PlayerBot& bot, int levels) {
   return bot.levelsWon() >= levels && static_cast<int>(bot.reports().size()) > levels;
 }
 
 }  // namespace
 
 AutoplayResult runAutoplay(engine::Engine& engine, int levels, long long maxFrames, std::FILE* out) {
-  scenes::PlayerBotSettings settings;
+  PlayerBotSettings settings;
   settings.finger = kBotFinger;
-  scenes::PlayerBot bot(engine, settings);
+  PlayerBot bot(engine, settings);
   AutoplayResult result;
   std::size_t reported = 0;
   long long levelStartFrame = 0;
@@ -43,8 +43,9 @@ AutoplayResult runAutoplay(engine::Engine& engine, int levels, long long maxFram
     ++result.frames;
     const auto& reports = bot.reports();
     for (; reported < reports.size() && reports[reported].won; ++reported) {
-      const scenes::LevelReport& r = reports[reported];
+      const LevelReport& r = reports[reported];
       if (out) std::fprintf(out, "level %d won: %d drops, %lld frames\n", r.level, r.drops, r.frames);
+      result.won.push_back(r);
       levelStartFrame = result.frames;
     }
     if (out) std::fflush(out);
@@ -54,4 +55,4 @@ AutoplayResult runAutoplay(engine::Engine& engine, int levels, long long maxFram
   return result;
 }
 
-}  // namespace app
+}  // namespace scenes

@@ -1,0 +1,147 @@
+// Crash safety: picstack playing its autoplay is killed with SIGKILL at many moments (during start-up,
+// in the middle of a level, right after a win), and restarted on the same user folder each time.
+// After every kill the saved progress must open cleanly, be intact, and agree with the analytics log.
+//
+// What is accepted after a kill, with K the number of distinct levels the log reports Complete for:
+//  - "Level" is K: the last won level was confirmed with the next-level button (or nothing was won);
+//  - "Level" is K - 1 only when the log's last event is that level's Complete: the kill fell between
+//    the win and the press of the next-level button, which is what raises "Level". The restarted game
+//    then plays that level again, as a person who closed the game on the win screen would.
+// Anything else means progress was lost or invented. A level counts once however often it was won.
+
+#include <csignal>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr int kKills = 25;
+// Only a stalled or hung child ever waits this long for a line.
+constexpr milliseconds kLineTimeout{30000};
+
+// The moment of kill i: right after the start (the store being created and the first level built),
+// or after `winLines` wins were reported plus a pause of `extra` (0: at once, inside the wait before
+// the win screen's button).
+struct KillMoment {
+  int winLines = 0;
+  milliseconds extra{0};
+};
+
+KillMoment momentOf(int i) {
+  if (i % 5 == 0) return {0, milliseconds(i)};  // 0, 5, 10, 15, 20 ms after the start
+  const int winLines = i % 3;
+  const milliseconds extra = i % 4 == 1 ? milliseconds(0) : milliseconds((i * 17) % 70);
+  return {winLines, extra};
+}
+
+std::optional<int> wonLevel(const std::string& line) {
+  int level = -1;
+  if (std::sscanf(line.c_str(), "level %d won:", &level) == 1) return level;
+  return std::nullopt;
+}
+
+std::string describe(const std::vector<engine::ProgressionEvent>& events) {
+  std::string text;
+  for (const engine::ProgressionEvent& e : events) text += std::string(engine::toString(e.status)) + " " + e.id + "\n";
+  return text;
+}
+
+bool isComplete(const engine::ProgressionEvent& e, int level) {
+  return e.status == engine::ProgressionStatus::Complete && e.id == e2e::levelId(level);
+}
+
+TEST(CrashSafety, KillsAtSpreadOutMomentsNeitherDamageNorLoseProgress) {
+  e2e::ScratchFolder scratch("crash");
+  const fs::path userDir = scratch.path() / "user";
+  fs::create_directories(userDir);
+  int previousLevel = 0;
+  int killsAfterUnconfirmedWin = 0;
+
+  for (int i = 0; i < kKills; ++i) {
+    SCOPED_TRACE("kill " + std::to_string(i));
+    const KillMoment moment = momentOf(i);
+    const fs::path stderrFile = scratch.path() / ("run-" + std::to_string(i) + ".txt");
+    std::vector<int> reportedWins;
+    int exitCode = 0;
+    {
+      e2e::GameProcess game({"--headless", "--autoplay", "20", "--user-dir", userDir.string()}, stderrFile);
+      ASSERT_TRUE(game.started());
+      while (static_cast<int>(reportedWins.size()) < moment.winLines) {
+        const std::optional<std::string> line = game.readLine(kLineTimeout);
+        ASSERT_TRUE(line.has_value()) << "the game stopped reporting wins:\n" << e2e::readText(stderrFile);
+        if (const std::optional<int> level = wonLevel(*line)) reportedWins.push_back(*level);
+      }
+      if (moment.extra.count() > 0) std::this_thread::sleep_for(moment.extra);
+      game.kill();
+      exitCode = game.wait();
+    }
+    EXPECT_EQ(exitCode, -SIGKILL) << "the run ended before it was killed";
+    if (!reportedWins.empty()) {
+      EXPECT_EQ(reportedWins[0], previousLevel) << "a run resumes at the stored level";
+    }
+    EXPECT_THAT(e2e::readText(stderrFile), ::testing::Not(::testing::HasSubstr("[error]")));
+
+    const e2e::SavedState saved = e2e::readSavedState(userDir);
+    EXPECT_EQ(saved.openErrors, std::vector<std::string>{});
+    EXPECT_EQ(saved.storeIntegrity, "ok");
+    EXPECT_EQ(saved.analyticsIntegrity, "ok");
+
+    // The log: every Complete follows the Start of the same level, and the levels are won in order.
+    std::set<int> completed;
+    for (std::size_t k = 0; k < saved.events.size(); ++k) {
+      const engine::ProgressionEvent& e = saved.events[k];
+      if (e.status != engine::ProgressionStatus::Complete) continue;
+      const int level = static_cast<int>(completed.size());
+      const bool replay = !completed.empty() && isComplete(e, level - 1);
+      EXPECT_TRUE(replay || e.id == e2e::levelId(level)) << "event " << k << "\n" << describe(saved.events);
+      ASSERT_GT(k, 0u);
+      EXPECT_EQ(saved.events[k - 1].status, engine::ProgressionStatus::Start) << describe(saved.events);
+      EXPECT_EQ(saved.events[k - 1].id, e.id) << describe(saved.events);
+      if (!replay) completed.insert(level);
+    }
+    const int won = static_cast<int>(completed.size());
+    // A win the game reported has reached the disk.
+    for (const int level : reportedWins) EXPECT_LT(level, won) << "level " << level << " was reported won";
+
+    const int level = saved.level.value_or(0);
+    const bool unconfirmedWin = won > 0 && level == won - 1 && isComplete(saved.events.back(), level);
+    EXPECT_TRUE(level == won || unconfirmedWin)
+        << "Level " << level << " after " << won << " levels won\n" << describe(saved.events);
+    if (level > 0) {
+      EXPECT_EQ(saved.tutorial, 1) << "the tutorial flag is set before the level is raised";
+    }
+    if (saved.level) {
+      EXPECT_TRUE(saved.tutorial.has_value()) << "the model writes Tutorial before Level";
+    }
+    killsAfterUnconfirmedWin += unconfirmedWin ? 1 : 0;
+
+    // Progress never goes back; a second reported win means the first one was confirmed.
+    EXPECT_GE(level, previousLevel);
+    if (moment.winLines >= 2) {
+      EXPECT_GT(level, previousLevel);
+    }
+    previousLevel = level;
+  }
+
+  // The folder that was killed so often still plays on.
+  const e2e::RunResult last = e2e::runGame({"--headless", "--autoplay", "1", "--user-dir", userDir.string()});
+  EXPECT_EQ(last.exitCode, 0) << last.stderrText;
+  ASSERT_FALSE(last.stdoutLines.empty());
+  EXPECT_EQ(last.stdoutLines.back(), "autoplay: 1 of 1 levels won");
+  EXPECT_EQ(e2e::readSavedState(userDir).level, previousLevel + 1);
+  RecordProperty("final_level", previousLevel + 1);
+  RecordProperty("kills_after_an_unconfirmed_win", killsAfterUnconfirmedWin);
+}
+
+}  // namespace

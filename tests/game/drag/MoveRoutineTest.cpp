@@ -170,9 +170,12 @@ TEST(MoveRoutineTest, TheRoutineEndsAFrameLaterAndTweenmoveIgnoresADestroyedPiec
   f.frames(2);
   EXPECT_FALSE(f.engine().routines().isRunning(handle));
 
+  // Taken before the destruction: a reference made from the freed pointer afterwards would read freed memory.
+  const engine::Ref<Piece> gone(piece);
   piece->sceneObject().destroy();
   f.frame();
-  f.drag->Tweenmove(engine::Ref<Piece>(piece), {0.0f, 1.0f, 0.0f}, 0.1f, engine::Ease::Linear, 0.0f);
+  ASSERT_FALSE(gone.exists());
+  f.drag->Tweenmove(gone, {0.0f, 1.0f, 0.0f}, 0.1f, engine::Ease::Linear, 0.0f);
   EXPECT_EQ(f.engine().tweens().activeCount(), 0u);
 }
 

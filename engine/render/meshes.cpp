@@ -8,8 +8,8 @@
 namespace engine::meshes {
 namespace {
 
-// Ring edges darken a little so that neighbouring rings read as separate pieces.
-constexpr float kGroove = 0.86f;
+// The walls of a ring darken towards their foot; the grooves between rings on the top are drawn per
+// pixel by the shader (a vertex shade across the top reads as frosted stripes, not as separate pieces).
 constexpr float kWallFoot = 0.5f;
 constexpr float kWallTop = 0.92f;
 
@@ -59,8 +59,6 @@ std::shared_ptr<Mesh> buildRing(std::string name, bool form, float inner, float 
     }
     return v;
   };
-  // A solid first segment has no inner edge to darken (the form's shader makes the same choice).
-  const float innerGroove = !form && inner <= 0.0f ? 1.0f : kGroove;
   const glm::vec3 up(0, 1, 0);
   const float h = kRingHeight;
   Builder b;
@@ -68,8 +66,8 @@ std::shared_ptr<Mesh> buildRing(std::string name, bool form, float inner, float 
   const auto face = [&b](const MeshVertex& p, const MeshVertex& q, const MeshVertex& r, const MeshVertex& t) { b.quad(p, t, r, q); };
   for (int i = 0; i < 4; ++i) {
     const int j = i + 1;
-    face(at(i, 0.0f, h, up, innerGroove), at(i, 0.5f, h, up, 1.0f), at(j, 0.5f, h, up, 1.0f), at(j, 0.0f, h, up, innerGroove));
-    face(at(i, 0.5f, h, up, 1.0f), at(i, 1.0f, h, up, kGroove), at(j, 1.0f, h, up, kGroove), at(j, 0.5f, h, up, 1.0f));
+    face(at(i, 0.0f, h, up, 1.0f), at(i, 0.5f, h, up, 1.0f), at(j, 0.5f, h, up, 1.0f), at(j, 0.0f, h, up, 1.0f));
+    face(at(i, 0.5f, h, up, 1.0f), at(i, 1.0f, h, up, 1.0f), at(j, 1.0f, h, up, 1.0f), at(j, 0.5f, h, up, 1.0f));
     const glm::vec3 out = kSideNormal[static_cast<std::size_t>(i)];
     face(at(i, 1.0f, 0.0f, out, kWallFoot), at(j, 1.0f, 0.0f, out, kWallFoot), at(j, 1.0f, h, out, kWallTop),
            at(i, 1.0f, h, out, kWallTop));

@@ -101,6 +101,9 @@ void addShadow(Collector& c, const MeshRenderer& renderer, const glm::mat4& mode
   const float scale = glm::length(glm::vec3(model[0]));
   const float half = (high.x - low.x) * 0.5f * scale;
   if (half <= 0.0f) return;
+  // A ring's hole shows the ground: the shadow there only reaches in a little from the inner wall,
+  // or a hollow stack would darken the empty part of its cell as if it were covered.
+  const float hole = std::clamp(mesh.formParameters().x * scale, 0.0f, half);
   const float soft = 0.08f + 0.16f * height;
   const glm::vec3 light = lightDirection();
   const glm::vec2 offset = -glm::vec2(light.x, light.z) / light.y * (0.06f + height * 0.5f);
@@ -108,8 +111,9 @@ void addShadow(Collector& c, const MeshRenderer& renderer, const glm::mat4& mode
   InstanceData shadow;
   shadow.model = glm::translate(glm::mat4(1.0f), glm::vec3(centre.x + offset.x - extent, 0.004f, centre.z + offset.y - extent)) *
                  glm::scale(glm::mat4(1.0f), glm::vec3(extent * 2.0f, 1.0f, extent * 2.0f));
-  shadow.color = {0.0f, 0.0f, 0.0f, 0.5f / (1.0f + height * 0.8f)};
-  shadow.params = {half / extent, 0.0f, 0.0f, static_cast<float>(PictureMapping::MeshUv)};
+  // Lifted pieces keep a clear, softer shadow, so a held stack plainly floats above the board.
+  shadow.color = {0.0f, 0.0f, 0.0f, 0.5f / (1.0f + height * 0.5f)};
+  shadow.params = {half / extent, hole / extent, 0.0f, static_cast<float>(PictureMapping::MeshUv)};
   c.frame.shadows.push_back(shadow);
 }
 
@@ -121,7 +125,7 @@ void addMesh(Collector& c, const MeshRenderer& renderer, const Material& materia
   const std::shared_ptr<const Mesh>& drawn = mesh->instancedForm() ? mesh->instancedForm() : mesh;
   const glm::vec2 form = mesh->formParameters();
   instance.params = {form.x, form.y, 0.0f, static_cast<float>(PictureMapping::MeshUv)};
-  if (shader == ShaderKind::Lit && material.hasVector(Material::kImageRatio)) {
+  if ((shader == ShaderKind::Lit || shader == ShaderKind::Ghost) && material.hasVector(Material::kImageRatio)) {
     const glm::vec4 ratio = material.vector(Material::kImageRatio);
     // A picture without a size cannot be mapped; it spreads over one cell rather than dividing by zero.
     const glm::vec2 scale(ratio.x > 0.0f ? kCellPixels / ratio.x : 1.0f, ratio.y > 0.0f ? kCellPixels / ratio.y : 1.0f);

@@ -81,7 +81,8 @@ struct RenderFrame {
   Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
   std::vector<DrawBatch> batches;  // in draw order: opaque, then transparent and additive
   // Ground shadows, drawn between the opaque and the blended batches. model: the shadow's square on the
-  // ground (the tile mesh), color.a: its strength, params.x: the footprint's share of the square.
+  // ground (the tile mesh), color.a: its strength, params.x: the footprint's share of the square,
+  // params.y: the share of a ring's hole (0 for a solid footprint).
   std::vector<InstanceData> shadows;
   UiDrawList ui;
   std::vector<UiDrawGroup> uiGroups;

@@ -85,11 +85,23 @@ engine::ObjectTemplate particlesTemplate(bool completesCell) {
           }};
 }
 
-// A slot: a tile whose corner is its position, on the drop ray's layer, with its three effects.
+// How far the filler cubes sit below the board: the board stands on the background as a slab, its
+// edges catching the light.
+constexpr float kFillerDrop = 0.15f;
+
+// A slot: a tile whose corner is its position, on the drop ray's layer, with its three effects. A
+// spawn slot, which has no cube under it, gets a block of its own so the slab's edge runs on under it.
 engine::ObjectTemplate slotTemplate(const char* name, std::shared_ptr<engine::Material> material,
                                     engine::ObjectTemplate neon, engine::ObjectTemplate particles,
-                                    engine::ObjectTemplate particlesEnd) {
-  return {name, [material, neon, particles, particlesEnd](engine::SceneObject& root) {
+                                    engine::ObjectTemplate particlesEnd,
+                                    std::shared_ptr<engine::Material> base = nullptr) {
+  return {name, [material, neon, particles, particlesEnd, base](engine::SceneObject& root) {
+            if (base) {
+              // Just under the tile, so the two tops never fight over the same depth.
+              engine::SceneObject& block = root.scene().createObject("Base", &root.transform());
+              block.transform().setLocalPosition({0.5f, -0.502f, 0.5f});
+              block.addComponent<engine::MeshRenderer>(engine::meshes::cube(), base);
+            }
             root.setLayer(tq::vorn::game::DragManager::kSlotLayer);
             auto& collider = root.addComponent<engine::BoxCollider>();
             collider.size = {1.0f, kSlotColliderDepth, 1.0f};
@@ -111,6 +123,16 @@ engine::ObjectTemplate cubeTemplate(const char* name, std::shared_ptr<engine::Ma
           }};
 }
 
+// A filler cube: the cube drawn kFillerDrop lower, on a child, so the object itself keeps the place
+// the board gives it.
+engine::ObjectTemplate fillerTemplate(std::shared_ptr<engine::Material> material) {
+  return {"FillerCube", [material](engine::SceneObject& root) {
+            engine::SceneObject& body = root.scene().createObject("Body", &root.transform());
+            body.transform().setLocalPosition({0.0f, -kFillerDrop, 0.0f});
+            body.addComponent<engine::MeshRenderer>(engine::meshes::cube(), material);
+          }};
+}
+
 }  // namespace
 
 BoardTemplates makeBoardTemplates(const GameAssets& assets) {
@@ -120,9 +142,15 @@ BoardTemplates makeBoardTemplates(const GameAssets& assets) {
   BoardTemplates templates;
   templates.piece = pieceTemplate(assets.lit);
   templates.boardSlot = slotTemplate("Slot", assets.ghost, neon, particles, particlesEnd);
-  templates.spawnSlot = slotTemplate("SpawnSlot", assets.spawn, neon, particles, particlesEnd);
+  // The spawn row's block in the well's own colour.
+  auto spawnBase = std::make_shared<engine::Material>(*assets.lit);
+  spawnBase->setMainColor(assets.spawn->mainColor());
+  templates.spawnSlot = slotTemplate("SpawnSlot", assets.spawn, neon, particles, particlesEnd, spawnBase);
   templates.borderCube = cubeTemplate("BorderCube", assets.lit);
-  templates.fillerCube = cubeTemplate("FillerCube", assets.lit);
+  // The background a shade quieter than the picture it frames.
+  auto filler = std::make_shared<engine::Material>(*assets.lit);
+  filler->setMainColor(engine::Color{0.9f, 0.9f, 0.92f, 1.0f});
+  templates.fillerCube = fillerTemplate(filler);
   return templates;
 }
 

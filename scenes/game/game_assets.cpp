@@ -37,6 +37,8 @@ GameAssets GameAssets::load(const engine::AppData& appData) {
   assets.lit = std::make_shared<engine::Material>(engine::shaders::kLit);
   assets.ghost = std::make_shared<engine::Material>(engine::shaders::kGhost);
   assets.spawn = std::make_shared<engine::Material>(engine::shaders::kSlot);
+  // A cool grey-blue well that sits quietly on light and dark backgrounds alike.
+  assets.spawn->setMainColor(engine::Color{0.56f, 0.61f, 0.74f, 1.0f});
   assets.neon = std::make_shared<engine::Material>(engine::shaders::kNeon);
   assets.neon->setMainColor(engine::Color{1.0f, 0.85f, 0.45f, 1.0f});
   assets.sprite = std::make_shared<engine::Material>(engine::shaders::kSprite);

@@ -13,7 +13,7 @@
 namespace engine::gl {
 namespace {
 
-constexpr ShaderKind kSceneKinds[] = {ShaderKind::Lit,  ShaderKind::Unlit,    ShaderKind::Slot,
+constexpr ShaderKind kSceneKinds[] = {ShaderKind::Lit,  ShaderKind::Ghost,    ShaderKind::Unlit, ShaderKind::Slot,
                                       ShaderKind::Neon, ShaderKind::Particle, ShaderKind::Sprite};
 constexpr int kUiFloatsPerVertex = 9;
 

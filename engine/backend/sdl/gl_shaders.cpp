@@ -37,6 +37,8 @@ out vec2 v_meshUv;
 out float v_occlusion;
 out vec4 v_color;
 out vec2 v_form;
+out vec3 v_local;
+out float v_relief;
 flat out int v_slot;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
@@ -54,8 +56,10 @@ void main() {
   else uv = i_map.xy + a_uv * i_map.zw;
   v_uv = vec2(uv.x, 1.0 - uv.y);
   v_meshUv = a_uv;
-  // A solid first ring has no inner edge to darken.
-  v_occlusion = (formVertex && i_params.x <= 0.0001 && a_shape.z < 0.25) ? 1.0 : a_occlusion;
+  v_local = local;
+  // Only the tops of ring forms carry the grooves between the pieces.
+  v_relief = (formVertex && a_normal.y > 0.5) ? 1.0 : 0.0;
+  v_occlusion = a_occlusion;
   v_normal = n;
   v_color = i_color;
   v_slot = int(i_params.z + 0.5);
@@ -69,40 +73,73 @@ in vec2 v_uv;
 in vec2 v_meshUv;
 in float v_occlusion;
 in vec4 v_color;
+in vec2 v_form;
+in vec3 v_local;
+in float v_relief;
 flat in int v_slot;
 uniform vec3 u_lightDirection;
 uniform vec3 u_viewDirection;
 out vec4 fragColor;
 )" PICSTACK_SAMPLE_SLOT R"(
+// The top of a ring: flat, in the picture's own colour, with a narrow bevel along each edge. Where two
+// rings meet the bevels make a V groove, lit on the side that faces the light and shaded on the other;
+// the outer edge of a stack catches the light the same way. Drawn per pixel and faded out where a ring
+// is only a few pixels wide, so small boards never turn into stripes.
+float ringRelief(vec3 local, vec2 form, vec3 light) {
+  vec2 p = local.xz - 0.5;
+  vec2 a = abs(p);
+  float e = max(a.x, a.y);
+  vec2 outward = a.x > a.y ? vec2(sign(p.x), 0.0) : vec2(0.0, sign(p.y));
+  float pixel = max(fwidth(e), 1e-5);
+  float shown = smoothstep(2.5, 6.0, (form.y - form.x) / pixel);
+  float bevel = max(0.011, 1.5 * pixel);
+  float toOuter = form.y - e;
+  float toInner = form.x > 0.0001 ? e - form.x : 1.0;
+  float outerBevel = 1.0 - smoothstep(0.0, bevel, toOuter);
+  float innerBevel = 1.0 - smoothstep(0.0, bevel, toInner);
+  float facing = dot(outward, normalize(light.xz + vec2(1e-4)));
+  float crease = max(1.0 - smoothstep(0.0, 1.2 * pixel, toOuter), 1.0 - smoothstep(0.0, 1.2 * pixel, toInner));
+  return 1.0 + shown * (0.11 * facing * (outerBevel - innerBevel) - 0.13 * crease);
+}
 void main() {
   vec4 base = sampleSlot(v_slot, v_uv) * v_color;
   vec3 n = normalize(v_normal);
   float diffuse = max(dot(n, u_lightDirection), 0.0);
-  // A soft sky above and a warm bounce below keep the shaded walls from going flat black.
-  vec3 ambient = mix(vec3(0.30, 0.27, 0.33), vec3(0.57, 0.59, 0.66), 0.5 + 0.5 * n.y);
+  // A sky above and a brighter bounce below: tops come out at the picture's own colour, walls stay
+  // in its hue, darker, instead of going grey.
+  vec3 ambient = mix(vec3(0.40, 0.38, 0.44), vec3(0.575, 0.59, 0.64), 0.5 + 0.5 * n.y);
   vec3 light = ambient + vec3(1.0, 0.96, 0.9) * (0.5 * diffuse);
   vec3 h = normalize(u_lightDirection - u_viewDirection);
-  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.08;
-  fragColor = vec4((base.rgb * light + specular) * v_occlusion, base.a);
+  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.06 * (1.0 - n.y);
+  float relief = v_relief > 0.5 ? ringRelief(v_local, v_form, u_lightDirection) : 1.0;
+  fragColor = vec4((base.rgb * light * relief + specular) * v_occlusion, base.a);
 }
 )";
 
-// An empty board cell: its part of the picture, faded towards grey and dimmed, so the player sees
-// what belongs there while the finished cells stand out in full colour.
+// An empty board cell: its part of the picture, mostly desaturated and a little lighter, so the player
+// reads what belongs there while the finished cells stand out in full colour. The cell is shaded along
+// its left and near edges and has a light lip on the far and right ones, so it reads as a shallow well
+// the stack drops into.
 const char* kGhostFragment = R"(
-in vec3 v_normal;
 in vec2 v_uv;
+in vec2 v_meshUv;
 in vec4 v_color;
 flat in int v_slot;
-uniform vec3 u_lightDirection;
 out vec4 fragColor;
 )" PICSTACK_SAMPLE_SLOT R"(
 void main() {
   vec4 base = sampleSlot(v_slot, v_uv) * v_color;
   float grey = dot(base.rgb, vec3(0.299, 0.587, 0.114));
-  vec3 faded = mix(vec3(grey), base.rgb, 0.4) * 0.58 + vec3(0.13, 0.14, 0.17);
-  float diffuse = max(dot(normalize(v_normal), u_lightDirection), 0.0);
-  fragColor = vec4(faded * (0.8 + 0.2 * diffuse), base.a);
+  // Lifted by a share of the way to white, so dark pictures stay dark and light ones stay light.
+  vec3 faded = mix(vec3(grey), base.rgb, 0.45) * 0.76 + vec3(0.17, 0.18, 0.20);
+  vec2 q = clamp(v_meshUv, 0.0, 1.0);
+  float aa = max(fwidth(q.x), 1e-4);
+  float left = 1.0 - smoothstep(0.0, 0.10, q.x);
+  float near = 1.0 - smoothstep(0.0, 0.08, q.y);
+  float lip = 1.0 - smoothstep(aa, 3.0 * aa, min(1.0 - q.x, 1.0 - q.y));
+  float rim = 1.0 - smoothstep(0.0, 0.035, min(min(q.x, 1.0 - q.x), min(q.y, 1.0 - q.y)));
+  float shade = 1.0 - 0.20 * left - 0.16 * near - 0.10 * rim + 0.10 * lip;
+  fragColor = vec4(faded * shade, base.a);
 }
 )";
 
@@ -148,13 +185,18 @@ out vec4 fragColor;
 void main() {
   vec2 p = abs(v_meshUv - 0.5) * 2.0;
   float e = 1.0 - max(p.x, p.y);
-  float intensity = exp(-e * 45.0) * 1.4 + exp(-e * 8.0) * 0.55 + 0.10;
+  // A hot, nearly white core on the edge and a short coloured glow inside it; no fill in the middle,
+  // so the sweep never veils the picture it crosses.
+  float core = exp(-e * 70.0);
+  float glow = exp(-e * 12.0) * 0.4;
   vec4 tex = sampleSlot(v_slot, v_meshUv);
-  fragColor = vec4(v_color.rgb * tex.rgb * intensity, clamp(v_color.a * tex.a, 0.0, 1.0));
+  vec3 c = v_color.rgb * (core * 1.3 + glow) + vec3(0.35) * core;
+  fragColor = vec4(c * tex.rgb, clamp(v_color.a * tex.a, 0.0, 1.0));
 }
 )";
 
-// A shadow's strength, kept in alpha: full over the footprint, fading out to the square's edge.
+// A shadow's strength, kept in alpha: full over the footprint, fading out to the square's edge, and
+// hollow over a ring's hole.
 const char* kShadowFragment = R"(
 in vec2 v_meshUv;
 in vec4 v_color;
@@ -170,6 +212,9 @@ void main() {
   float soft = max(1.0 - footprint, 0.01);
   float d = roundedBox(p, vec2(footprint), footprint * 0.12);
   float strength = v_color.a * (1.0 - smoothstep(-soft * 0.35, soft, d));
+  // Inside a ring's hole the shade fades out a short way in from the inner wall.
+  float hole = v_form.y;
+  if (hole > 0.0) strength *= smoothstep(hole - soft * 0.8, hole, max(abs(p.x), abs(p.y)));
   fragColor = vec4(0.0, 0.0, 0.0, strength);
 }
 )";

@@ -1,6 +1,9 @@
 #pragma once
 // Texture: an RGBA8 image kept in memory (so headless code can read its size and pixels); the
 // renderer uploads it to the GPU when it first draws it and drops the upload when the texture goes.
+// A texture loaded deferred knows its size at once but decodes its file only when its pixels are
+// first needed, and may give them up again once they are on the GPU: the game ships a big picture
+// per level and uses one at a time.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,14 +21,20 @@ class Texture {
 
   // Loads a PNG or JPEG; null (with an error in the log naming the file) when it cannot be read.
   static std::shared_ptr<Texture> load(const std::filesystem::path& path);
+  // Reads only the image's size now; the pixels are decoded on first use. Null (with an error) when
+  // the file is not a readable image.
+  static std::shared_ptr<Texture> loadDeferred(const std::filesystem::path& path);
   // A texture of one colour.
   static std::shared_ptr<Texture> solid(std::string name, const Color& color, int width = 1, int height = 1);
 
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  // Rows from the top, 4 bytes a pixel.
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Rows from the top, 4 bytes a pixel (decoded now if the texture was loaded deferred).
+  const std::vector<std::uint8_t>& pixels() const;
+  // Frees the pixels of a deferred texture; they are decoded again if asked for. Others keep theirs.
+  void releasePixels();
+  bool pixelsInMemory() const { return !pixels_.empty(); }
   // The pixel at (x, y) counted from the top left; transparent black outside the image.
   Color pixel(int x, int y) const;
   // Unique for the process: the renderer's upload cache keys on it.
@@ -35,8 +44,9 @@ class Texture {
   std::string name_;
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
   std::uint64_t id_;
+  std::filesystem::path source_;  // set for a deferred texture: where its pixels come from
 };
 
 }  // namespace engine

@@ -19,6 +19,12 @@ std::shared_ptr<engine::Sprite> loadSprite(const engine::AppData& appData, const
   return engine::Sprite::fromTexture(engine::Texture::load(appData.dataPath() / relativePath));
 }
 
+// The level pictures are big and a level shows one of them: only their size is read now, their pixels
+// when the renderer first draws them.
+std::shared_ptr<engine::Sprite> loadPicture(const engine::AppData& appData, const std::string& relativePath) {
+  return engine::Sprite::fromTexture(engine::Texture::loadDeferred(appData.dataPath() / relativePath));
+}
+
 }  // namespace
 
 GameAssets GameAssets::load(const engine::AppData& appData) {
@@ -26,8 +32,8 @@ GameAssets GameAssets::load(const engine::AppData& appData) {
   assets.pictures.reserve(kPictureCount);
   assets.fillers.reserve(kPictureCount);
   for (int i = 0; i < kPictureCount; ++i) {
-    assets.pictures.push_back(loadSprite(appData, "Pictures/" + numbered("Level", i)));
-    assets.fillers.push_back(loadSprite(appData, "Pictures/" + numbered("Filler", i)));
+    assets.pictures.push_back(loadPicture(appData, "Pictures/" + numbered("Level", i)));
+    assets.fillers.push_back(loadPicture(appData, "Pictures/" + numbered("Filler", i)));
   }
   assets.handUp = loadSprite(appData, "Sprites/Hand_Up.png");
   assets.handDown = loadSprite(appData, "Sprites/Hand_Down.png");

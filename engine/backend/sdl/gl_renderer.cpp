@@ -174,6 +174,8 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
   gl_.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->pixels().data());
   gl_.generateMipmap(GL_TEXTURE_2D);
+  // A picture read from a file can be decoded again if it is ever needed; the GPU holds it now.
+  texture->releasePixels();
   gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // Pictures repeat beyond their board: filler cubes tile their picture once per cell.

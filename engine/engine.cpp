@@ -54,20 +54,19 @@ Engine::Engine(Backend& backend, EngineOptions options)
 Engine::~Engine() { scene_.reset(); }
 
 // The frame order. This is the one place it is written down; everything else follows it.
-//   1. input         the backend's pointer events, then those queued with queuePointer: the UI
-//                    takes them first (presses, releases, its clicks' listeners run here); then
-//                    the events become this frame's fingers;
-//                    the SDK layers deliver the answers that are due (their callbacks run here)
-//   2. starts        first-frame steps of components enabled since the last pass
-//   3. updates       per-frame steps, in the order the components were added
-//   4. routines      waits for the next frame, game time, real time and conditions
-//   5. tweens        every running tween and delayed call advances
-//   5b. camera rig   each camera rig takes its virtual camera's placement, after the tweens so a
-//                    shake shows in the frame it happens
-//   6. destruction   objects and components destroyed during the frame are gone
-//   7. render        the backend draws the scene
-//   8. end of frame  routines waiting for the end of the frame
-//   9. scene change  a load requested during the frame is carried out
+//    1. input         the backend's pointer events, then those queued with queuePointer: the UI takes
+//                     them first (presses, releases, its clicks' listeners run here), then they become
+//                     this frame's fingers; the SDK layers deliver the answers that are due
+//    2. starts        first-frame steps of components enabled since the last pass
+//    3. updates       per-frame steps, in the order the components were added
+//    4. routines      waits for the next frame, game time, real time and conditions
+//    5. tweens        every running tween and delayed call advances
+//    6. camera rig    each camera rig takes its virtual camera's placement, after the tweens so a
+//                     shake shows in the frame it happens
+//    7. destruction   objects and components destroyed during the frame are gone
+//    8. render        the backend draws the scene
+//    9. end of frame  routines waiting for the end of the frame
+//   10. scene change  a load requested during the frame is carried out
 void Engine::runFrame() {
   FrameInput frameInput = backend_.beginFrame();
   if (frameInput.quit) quit_ = true;

@@ -43,7 +43,7 @@ void FileSystem::WriteAllText(const std::string& filePath, const std::string& te
   if (!out) throw FileSystemError("cannot write '" + filePath + "'");
 }
 
-void FileSystem::RequireRepresentableNumbers(const nlohmann::json& json) {
+void FileSystem::RequireRepresentableNumbers(const nlohmann::json& json, bool wholeNumbersOnly) {
   constexpr auto lowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
   constexpr auto highest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
   // Iterative, so that deeply nested text cannot exhaust the stack.
@@ -66,7 +66,11 @@ void FileSystem::RequireRepresentableNumbers(const nlohmann::json& json) {
         if (node.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
           throw JsonNumberError("the number " + node.dump() + " is outside the 32-bit integer range");
         break;
+      case nlohmann::json::value_t::boolean:
+        if (wholeNumbersOnly) throw JsonNumberError(node.dump() + " stands where a whole number belongs");
+        break;
       case nlohmann::json::value_t::number_float: {
+        if (wholeNumbersOnly) throw JsonNumberError("the number " + node.dump() + " is not a whole number");
         const auto v = node.get<double>();
         if (!std::isfinite(v) || v < lowest || v > highest)
           throw JsonNumberError("the number " + node.dump() + " is outside the 32-bit integer range");

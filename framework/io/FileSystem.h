@@ -23,6 +23,11 @@ struct JsonNumberError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Records whose numbers are all whole (level files) specialise this to true: the JSON reader would
+// otherwise read true as 1 and 1.7 as 1, turning a broken file into a wrong record without a word.
+template <class T>
+struct JsonWholeNumbers : std::false_type {};
+
 class FileSystem {
  public:
   // Writes `value` as JSON text, creating missing folders, replacing the file, with no byte-order mark.
@@ -38,7 +43,7 @@ class FileSystem {
     const std::string text = ReadAllText(filePath);
     if (text.empty()) return std::nullopt;
     const nlohmann::json json = nlohmann::json::parse(text);
-    RequireRepresentableNumbers(json);
+    RequireRepresentableNumbers(json, JsonWholeNumbers<T>::value);
     return json.get<T>();
   }
 
@@ -46,7 +51,8 @@ class FileSystem {
 
   // Throws JsonNumberError when some number in the tree lies outside the 32-bit integer range:
   // converting it to an int or float field would be undefined, and no record holds such a value.
-  static void RequireRepresentableNumbers(const nlohmann::json& json);
+  // With wholeNumbersOnly, also when a value is a fraction or a true/false where a number belongs.
+  static void RequireRepresentableNumbers(const nlohmann::json& json, bool wholeNumbersOnly = false);
 
  private:
   static std::string ReadAllTextOnAndroid(const std::string& filePath);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/io/FileSystem.h"
+
 namespace tq::vorn::game {
 
 struct WrapperLevelData {
@@ -17,3 +19,7 @@ struct WrapperLevelData {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WrapperLevelData, Type, FullSlots, LevelData)
 
 }  // namespace tq::vorn::game
+
+// Every number of a level file is a whole number: a segment type, a target cell, a picture index.
+template <>
+struct tq::vorn::framework::io::JsonWholeNumbers<tq::vorn::game::WrapperLevelData> : std::true_type {};

@@ -8,6 +8,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderers.h"
 #include "engine/routine/routine_runner.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -41,6 +42,7 @@ Engine::Engine(Backend& backend, EngineOptions options)
       routines_(std::make_unique<RoutineRunner>(*this)),
       tweens_(std::make_unique<TweenRunner>(*this)),
       physics_(std::make_unique<Physics>(*this)),
+      renderers_(std::make_unique<Renderers>(*this)),
       cameras_(std::make_unique<Cameras>(*this)),
       input_(std::make_unique<Input>(*this)),
       ui_(std::make_unique<Ui>(*this)),

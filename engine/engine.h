@@ -18,6 +18,7 @@ class Haptics;
 class Input;
 class KeyValueStore;
 class Physics;
+class Renderers;
 class RoutineRunner;
 class Scene;
 class SceneManager;
@@ -51,6 +52,8 @@ class Engine {
   TweenRunner& tweens() const { return *tweens_; }
   Input& input() const { return *input_; }
   Physics& physics() const { return *physics_; }
+  // The renderers to draw this frame.
+  Renderers& renderers() const { return *renderers_; }
   Cameras& cameras() const { return *cameras_; }
   Ui& ui() const { return *ui_; }
   Haptics& haptics() const { return *haptics_; }
@@ -75,6 +78,7 @@ class Engine {
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Renderers> renderers_;
   std::unique_ptr<Cameras> cameras_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Ui> ui_;

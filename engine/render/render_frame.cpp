@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes.h"
+#include "engine/render/renderers.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -227,7 +228,7 @@ void FrameBuilder::build(Engine& engine, RenderFrame& out) {
     Collector collector(out);
     collector.cameraPosition = camera->transform().position();
     collector.cameraRotation = camera->transform().rotation();
-    for (Renderer* renderer : engine.scene().findObjectsOfType<Renderer>()) {
+    for (Renderer* renderer : engine.renderers().live()) {
       if (!renderer->isActiveAndEnabled()) continue;
       const Material* material = renderer->drawnMaterial();
       if (auto* system = dynamic_cast<ParticleSystem*>(renderer)) {
@@ -267,7 +268,7 @@ void FrameBuilder::build(Engine& engine, RenderFrame& out) {
       if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
       return x.depth > y.depth;
     });
-  } else if (!warnedNoCamera_ && !engine.scene().findObjectsOfType<Renderer>().empty()) {
+  } else if (!warnedNoCamera_ && !engine.renderers().live().empty()) {
     // A scene of only UI (the launch scene) needs no camera; renderers without one are a mistake.
     warnedNoCamera_ = true;
     log::warning("the scene has no active camera; only the UI is drawn (add a Camera component and mark it main)");

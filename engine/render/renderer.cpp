@@ -1,6 +1,38 @@
 #include "engine/render/renderer.h"
 
+#include "engine/engine.h"
+#include "engine/render/renderers.h"
+
 namespace engine {
+
+void Renderers::add(Renderer& renderer) {
+  if (renderer.registry_) return;
+  renderer.registry_ = this;
+  renderer.registryIndex_ = live_.size();
+  live_.push_back(&renderer);
+}
+
+void Renderers::remove(Renderer& renderer) {
+  if (renderer.registry_ != this) return;
+  // Swap with the last: a level's thousands of renderers leave in constant time each.
+  Renderer* last = live_.back();
+  live_[renderer.registryIndex_] = last;
+  last->registryIndex_ = renderer.registryIndex_;
+  live_.pop_back();
+  renderer.registry_ = nullptr;
+}
+
+// The scene runs onDisable before destroying a live component; this covers a renderer dropped without
+// its steps (a scene torn down with the engine), so the list never keeps a dead pointer.
+Renderer::~Renderer() {
+  if (registry_) registry_->remove(*this);
+}
+
+void Renderer::onEnable() { engine().renderers().add(*this); }
+
+void Renderer::onDisable() {
+  if (registry_) registry_->remove(*this);
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
   shared_ = std::move(material);

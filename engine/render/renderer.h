@@ -10,8 +10,12 @@
 
 namespace engine {
 
+class Renderers;
+
 class Renderer : public Component {
  public:
+  ~Renderer() override;
+
   // The material the renderer was given; never changed through this renderer.
   const std::shared_ptr<Material>& sharedMaterial() const { return shared_; }
   // Gives the renderer a (new) shared material and forgets its own instance.
@@ -28,8 +32,14 @@ class Renderer : public Component {
 
  protected:
   virtual const char* defaultShader() const { return shaders::kLit; }
+  // Subclasses that override these call them: they keep the renderer in the engine's draw list.
+  void onEnable() override;
+  void onDisable() override;
 
  private:
+  friend class Renderers;
+  Renderers* registry_ = nullptr;  // set while the renderer is listed
+  std::size_t registryIndex_ = 0;
   std::shared_ptr<Material> shared_;
   std::shared_ptr<Material> own_;
 };

@@ -17,20 +17,24 @@ namespace {
   "  return texture(u_textures[7], uv);\n"                     \
   "}\n"
 
+// The per-instance inputs every instanced program reads (the layout the renderer fills).
+#define PICSTACK_INSTANCE_INPUTS                      \
+  "layout(location = 5) in vec4 i_model0;\n"        \
+  "layout(location = 6) in vec4 i_model1;\n"        \
+  "layout(location = 7) in vec4 i_model2;\n"        \
+  "layout(location = 8) in vec4 i_model3;\n"        \
+  "layout(location = 9) in vec4 i_color;\n"         \
+  "layout(location = 10) in vec4 i_map;\n"          \
+  "layout(location = 11) in vec4 i_params;\n"       \
+  "uniform mat4 u_viewProjection;\n"
+
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in float a_occlusion;
 layout(location = 4) in vec3 a_shape;
-layout(location = 5) in vec4 i_model0;
-layout(location = 6) in vec4 i_model1;
-layout(location = 7) in vec4 i_model2;
-layout(location = 8) in vec4 i_model3;
-layout(location = 9) in vec4 i_color;
-layout(location = 10) in vec4 i_map;
-layout(location = 11) in vec4 i_params;
-uniform mat4 u_viewProjection;
+)" PICSTACK_INSTANCE_INPUTS R"(
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_meshUv;
@@ -235,14 +239,7 @@ void main() { fragColor = vec4(0.10, 0.10, 0.22, 1.0); }
 const char* kQuadVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
-layout(location = 5) in vec4 i_model0;
-layout(location = 6) in vec4 i_model1;
-layout(location = 7) in vec4 i_model2;
-layout(location = 8) in vec4 i_model3;
-layout(location = 9) in vec4 i_color;
-layout(location = 10) in vec4 i_map;
-layout(location = 11) in vec4 i_params;
-uniform mat4 u_viewProjection;
+)" PICSTACK_INSTANCE_INPUTS R"(
 out vec2 v_uv;
 out vec4 v_color;
 flat out int v_slot;

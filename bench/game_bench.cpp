@@ -26,16 +26,20 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// False, with the benchmark skipped, when the scene did not build the board of the expected size.
+bool boardReady(benchmark::State& state, GameScene& game, const BoardLevel& expected) {
+  const std::string problem = game.sizeProblem(expected);
+  if (!problem.empty()) state.SkipWithError(problem.c_str());
+  return problem.empty();
+}
+
 // CreateLevel alone, from a record already read and validated: every board slot, border and filler
 // cube, spawn slot and piece of the level, the camera placement and the first deal. Between two
 // builds the level is cleared and a frame runs, so its objects are gone before the next build.
 void BM_BoardBuild(benchmark::State& state, BoardLevel size) {
   QuietLog log;
   GameScene game(size.level);
-  if (const std::string problem = game.sizeProblem(size); !problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
+  if (!boardReady(state, game, size)) return;
   tq::vorn::game::DragLevelManager& board = *game.board();
   const std::optional<tq::vorn::game::WrapperLevelData> record = board.LoadLevelData(size.level);
   if (!record) {
@@ -63,10 +67,7 @@ void BM_BoardBuild(benchmark::State& state, BoardLevel size) {
 void BM_BoardRestartLargest(benchmark::State& state) {
   QuietLog log;
   GameScene game(game_bench::kLargestBoard.level);
-  if (const std::string problem = game.sizeProblem(game_bench::kLargestBoard); !problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
+  if (!boardReady(state, game, game_bench::kLargestBoard)) return;
   tq::vorn::game::DragLevelManager& board = *game.board();
   const tq::vorn::game::EventRestartLevel restart;
   for (auto _ : state) {
@@ -83,10 +84,7 @@ void BM_BoardRestartLargest(benchmark::State& state) {
 void BM_FrameIdleLargest(benchmark::State& state) {
   QuietLog log;
   GameScene game(game_bench::kLargestBoard.level);
-  if (const std::string problem = game.sizeProblem(game_bench::kLargestBoard); !problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
+  if (!boardReady(state, game, game_bench::kLargestBoard)) return;
   for (auto _ : state) game.engine().runFrame();
   state.counters["objects"] = static_cast<double>(game.engine().scene().objectCount());
   game_bench::reportProblems(state, log);
@@ -98,10 +96,7 @@ void BM_FrameIdleLargest(benchmark::State& state) {
 void BM_FrameDragLargest(benchmark::State& state) {
   QuietLog log;
   GameScene game(game_bench::kLargestBoard.level);
-  if (const std::string problem = game.sizeProblem(game_bench::kLargestBoard); !problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
+  if (!boardReady(state, game, game_bench::kLargestBoard)) return;
   tq::vorn::game::DragLevelManager& board = *game.board();
   tq::vorn::game::Slot* spawn = board._SpawnSlots.empty() ? nullptr : board._SpawnSlots.front().get();
   tq::vorn::game::Piece* piece = spawn ? spawn->piece.get() : nullptr;

@@ -15,22 +15,46 @@
 #include "engine/sdk/analytics.h"
 #include "engine/sdk/social.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/user_folder_lock.h"
 #include "engine/tween/tween_runner.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<KeyValueStore> openStore(const EngineOptions& options) {
-  if (options.inMemoryStore) return KeyValueStore::openInMemory();
+// The lock on the user folder, taken before anything in it is opened; null when nothing of this run
+// touches the folder or the folder cannot be made.
+std::unique_ptr<UserFolderLock> lockUserFolder(const EngineOptions& options) {
+  // Analytics without a folder keeps its events in memory by itself.
+  if (options.inMemoryStore && (options.inMemoryAnalytics || options.userPath.empty())) return nullptr;
   std::error_code ec;
   std::filesystem::create_directories(options.userPath, ec);
   if (ec) {
     log::error("cannot create the user folder '" + options.userPath.string() + "' (" + ec.message() +
                "); progress is kept in memory for this run only");
-    return KeyValueStore::openInMemory();
+    return nullptr;
   }
-  return KeyValueStore::openFile(options.userPath / "store.sqlite");
+  auto lock = std::make_unique<UserFolderLock>(options.userPath);
+  if (lock->takenByAnother()) {
+    log::error("another game is running on the user folder '" + options.userPath.string() + "': " + lock->problem() +
+               ". This game plays on from the saved progress but keeps its progress and analytics in memory: "
+               "nothing of this run is saved");
+  } else if (!lock->held()) {
+    log::warning("the user folder '" + options.userPath.string() + "' cannot be locked (" + lock->problem() +
+                 "); a second game started on it would not be noticed");
+  }
+  return lock;
+}
+
+// A second game on the folder reads the saved progress but never writes it.
+bool folderOwnedElsewhere(const UserFolderLock* lock) { return lock && lock->takenByAnother(); }
+
+std::unique_ptr<KeyValueStore> openStore(const EngineOptions& options, const UserFolderLock* lock) {
+  if (options.inMemoryStore) return KeyValueStore::openInMemory();
+  const std::filesystem::path file = options.userPath / "store.sqlite";
+  if (!lock) return KeyValueStore::openInMemory();
+  if (folderOwnedElsewhere(lock)) return KeyValueStore::openCopy(file);
+  return KeyValueStore::openFile(file);
 }
 
 }  // namespace
@@ -38,7 +62,8 @@ std::unique_ptr<KeyValueStore> openStore(const EngineOptions& options) {
 Engine::Engine(Backend& backend, EngineOptions options)
     : backend_(backend),
       appData_(options.dataPath, options.userPath),
-      store_(openStore(options)),
+      userFolderLock_(lockUserFolder(options)),
+      store_(openStore(options, userFolderLock_.get())),
       routines_(std::make_unique<RoutineRunner>(*this)),
       tweens_(std::make_unique<TweenRunner>(*this)),
       physics_(std::make_unique<Physics>(*this)),
@@ -47,8 +72,9 @@ Engine::Engine(Backend& backend, EngineOptions options)
       input_(std::make_unique<Input>(*this)),
       ui_(std::make_unique<Ui>(*this)),
       haptics_(std::make_unique<Haptics>(*this)),
-      analytics_(std::make_unique<Analytics>(
-          *this, options.inMemoryAnalytics ? AnalyticsStorage::Memory : AnalyticsStorage::File)),
+      analytics_(std::make_unique<Analytics>(*this, options.inMemoryAnalytics || folderOwnedElsewhere(userFolderLock_.get())
+                                                        ? AnalyticsStorage::Memory
+                                                        : AnalyticsStorage::File)),
       social_(std::make_unique<Social>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
       scene_(std::make_unique<Scene>(*this)) {}

@@ -25,6 +25,7 @@ class SceneManager;
 class Social;
 class TweenRunner;
 class Ui;
+class UserFolderLock;
 struct PointerEvent;
 
 struct EngineOptions {
@@ -74,6 +75,8 @@ class Engine {
   Backend& backend_;
   Time time_;
   AppData appData_;
+  // Held for the engine's life, before the store and the analytics log open their files.
+  std::unique_ptr<UserFolderLock> userFolderLock_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<TweenRunner> tweens_;

@@ -36,8 +36,8 @@ std::unique_ptr<UserFolderLock> lockUserFolder(const EngineOptions& options) {
   }
   auto lock = std::make_unique<UserFolderLock>(options.userPath);
   if (lock->takenByAnother()) {
-    log::error("another game is running on the user folder '" + options.userPath.string() + "': " + lock->problem() +
-               ". This game plays on from the saved progress but keeps its progress and analytics in memory: "
+    log::error("another game is running on the user folder '" + options.userPath.string() + "' (" + lock->problem() +
+               "); this game plays on from the saved progress, but keeps its progress and analytics in memory: "
                "nothing of this run is saved");
   } else if (!lock->held()) {
     log::warning("the user folder '" + options.userPath.string() + "' cannot be locked (" + lock->problem() +

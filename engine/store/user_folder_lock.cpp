@@ -25,8 +25,8 @@ UserFolderLock::UserFolderLock(const std::filesystem::path& folder) : path_(fold
       const ssize_t got = ::pread(fd, buffer, sizeof buffer - 1, 0);
       std::string_view holder(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
       while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.remove_suffix(1);
-      problem_ = "another game holds '" + path_.string() + "'" +
-                 (holder.empty() ? std::string() : " (process " + std::string(holder) + ")");
+      problem_ = "'" + path_.string() + "' is held by " +
+                 (holder.empty() ? std::string("another process") : "process " + std::string(holder));
     } else {
       problem_ = "cannot lock '" + path_.string() + "': " + std::generic_category().message(error);
     }

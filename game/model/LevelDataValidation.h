@@ -41,7 +41,7 @@ class LevelDataValidation {
   // won (the spare pieces stay behind on a spawn slot) but is most likely a slip of the level's author.
   struct CellLoads {
     std::optional<std::string> problem;  // why the level cannot be won, naming the first such cell
-    std::optional<std::string> warning;  // the cells that get more than nine pieces
+    std::optional<std::string> warning;  // the cells that get more than nine pieces, when it can be won
   };
   static CellLoads CheckCellLoads(const WrapperLevelData& level, std::string_view fileName, LevelBoardSize board);
 

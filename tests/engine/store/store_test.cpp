@@ -430,8 +430,8 @@ TEST(UserFolderLock, OneHolderAtATimeAcrossProcessesAndTheSecondLearnsWho) {
                 std::string report = expectEq("held", second.held(), false);
                 report += expectEq("taken by another", second.takenByAnother(), true);
                 report += expectEq("problem", second.problem(),
-                                   "another game holds '" + (dir.path / UserFolderLock::kFileName).string() +
-                                       "' (process " + std::to_string(getppid()) + ")");
+                                   "'" + (dir.path / UserFolderLock::kFileName).string() + "' is held by process " +
+                                       std::to_string(getppid()));
                 return report;
               }),
               "");

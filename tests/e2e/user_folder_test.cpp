@@ -22,11 +22,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
+using e2e::joined;
 
 // How often each level's Complete was logged.
 std::map<std::string, int> completions(const std::vector<engine::ProgressionEvent>& events) {

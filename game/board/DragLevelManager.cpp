@@ -256,7 +256,7 @@ void DragLevelManager::PlaceCamera() {
     data = read.PlacementFor(_rows, _columns);
   }
   CameraPlacement placement;
-  if (data) {
+  if (data && data->Position.size() >= 3 && data->Rotation.size() >= 3) {
     placement.position = {data->Position[0], data->Position[1], data->Position[2]};
     placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
     placement.orthographicSize = data->OSize;

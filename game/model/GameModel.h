@@ -104,7 +104,6 @@ class GameModel : public framework::game::BaseGameModel {
 
   // "LevelData_0007.json" for file 7: the number with at least four digits.
   static std::string LevelFileName(int fileNumber);
-  const std::filesystem::path& DataPath() const { return _dataPath; }
 
  private:
   LevelDataRead GetRandomLevelData(int levelID) const;

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/touch_input.h"
+#include "engine/render/renderers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -119,6 +120,9 @@ void buildGameScene(engine::Scene& scene) {
   auto& touchInput = scene.createObject("TouchInput").addComponent<engine::TouchInput>();
   auto& audioSource = scene.createObject("Audio").addComponent<engine::AudioSource>();
   const TutorialRefs tutorial = buildTutorial(scene, assets);
+  // The hand shows a second into a first game; its pictures are on the GPU by then.
+  for (const auto& hand : {assets.handUp, assets.handDown})
+    if (hand) engine.renderers().preload(hand->texture());
 
   // The board lines up its slots (placed in its own space) with its cubes (placed in the world)
   // only at the world origin with no rotation and unit scale.

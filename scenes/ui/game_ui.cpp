@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -12,11 +13,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/music_source.h"
 #include "engine/engine.h"
+#include "engine/render/renderers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -75,6 +78,29 @@ class MenuSpacing final : public engine::Component {
   glm::vec2 referenceSpacing_;
 };
 
+// Lays out every label under its canvas, shown or hidden, whenever the canvas's scale changes (the
+// first frame, a resize), and has the fonts' atlases put on the GPU: a screen that shows later finds
+// its glyphs there already and its first frame draws nothing new.
+class GlyphWarmUp final : public engine::Component {
+ protected:
+  void onUpdate() override {
+    engine::Canvas* canvas = sceneObject().getComponent<engine::Canvas>();
+    if (!canvas || canvas->scaleFactor() == warmedAt_) return;
+    warmedAt_ = canvas->scaleFactor();
+    std::set<engine::Font*> fonts;
+    for (engine::Text* label : sceneObject().getComponentsInChildren<engine::Text>(true)) {
+      label->layout();
+      fonts.insert(label->font().get());
+      fonts.insert(label->boldFont().get());
+    }
+    for (engine::Font* font : fonts)
+      if (font) engine().renderers().preload(font->atlasTexture());
+  }
+
+ private:
+  float warmedAt_ = 0.0f;
+};
+
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kInk{0.16f, 0.20f, 0.32f, 1.0f};
 constexpr engine::Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
@@ -87,9 +113,15 @@ class UiBuilder {
  public:
   explicit UiBuilder(engine::Scene& scene) : scene_(scene), data_(scene.engine().appData().dataPath()) {}
 
+  // Every screen's images go to the GPU with the first frame, so the first frame of a screen that
+  // shows later draws nothing new.
   std::shared_ptr<engine::Sprite> sprite(const std::string& name) {
     auto [it, added] = sprites_.try_emplace(name);
-    if (added) it->second = engine::Sprite::fromTexture(engine::Texture::load(data_ / "Sprites" / (name + ".png")));
+    if (added) {
+      std::shared_ptr<engine::Texture> texture = engine::Texture::load(data_ / "Sprites" / (name + ".png"));
+      scene_.engine().renderers().preload(texture);
+      it->second = engine::Sprite::fromTexture(std::move(texture));
+    }
     return it->second;
   }
 
@@ -303,6 +335,7 @@ GameUi buildGameUi(engine::Scene& scene) {
 
   SceneObject& canvasObject = scene.createObject("Canvas");
   canvasObject.addComponent<engine::Canvas>();
+  canvasObject.addComponent<GlyphWarmUp>();
   Transform& canvas = canvasObject.transform();
   out.canvas = &canvasObject;
 

@@ -19,6 +19,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/sdk/analytics.h"
+#include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
 #include "framework/io/FileSystem.h"
 #include "framework/utility/NumberText.h"
@@ -37,6 +38,9 @@ namespace {
 
 constexpr glm::vec3 kCellCentre{0.5f, 0.0f, 0.5f};
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Marks the temporary pivot a dealt piece grows in on.
+class ReLoadAnimPivot final : public engine::Component {};
 
 // The file GetLevelData reads for a level, for naming it in messages.
 int LevelFileNumber(const GameModel& model, int level) {
@@ -419,6 +423,7 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
   const engine::Ref<engine::SceneObject> parentObject = oldParent ? &oldParent->sceneObject() : nullptr;
 
   engine::SceneObject& pivot = sceneObject().scene().createObject("ReLoadAnim pivot");
+  pivot.addComponent<ReLoadAnimPivot>();
   pivot.transform().setPosition(go.transform().position() + kCellCentre);
   go.transform().setParent(&pivot.transform(), true);
   pivot.transform().setLocalScale(glm::vec3(0.0f));
@@ -435,6 +440,13 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
         }
         if (engine::SceneObject* p = pivotRef.get()) p->destroy();
       });
+}
+
+void DragLevelManager::EndReLoadAnim(engine::SceneObject& go) {
+  engine::Transform* parent = go.transform().parent();
+  if (!parent || !parent->sceneObject().getComponent<ReLoadAnimPivot>()) return;
+  // Completing the growth runs its on-kill, which puts go back under its parent and frees the pivot.
+  engine().tweens().killTarget(parent, true);
 }
 
 }  // namespace tq::vorn::game

@@ -84,6 +84,9 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void ReLoad();
   // Grows go from its cell's centre over 0.3 s on a temporary pivot, then puts it back under its parent.
   void ReLoadAnim(engine::SceneObject& go);
+  // Ends go's pop-in now if it is still growing: go is full size, back under its parent, and the
+  // pivot goes. A finger that takes a stack early then moves the stack itself, not a shrunken copy.
+  void EndReLoadAnim(engine::SceneObject& go);
   // May the stack of selectedPiece be put on slot (or next to piece)?
   bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
   // Counts a completed cell, shakes the camera after shakeTime, wins at the last cell.

@@ -118,6 +118,8 @@ void buildGameScene(engine::Scene& scene) {
 
   const CameraRefs cameras = buildCamera(scene);
   auto& touchInput = scene.createObject("TouchInput").addComponent<engine::TouchInput>();
+  // One stack in hand at a time: a second finger neither takes nor moves one.
+  touchInput.exclusiveSelection = true;
   auto& audioSource = scene.createObject("Audio").addComponent<engine::AudioSource>();
   const TutorialRefs tutorial = buildTutorial(scene, assets);
   // The hand shows a second into a first game; its pictures are on the GPU by then.

@@ -58,26 +58,6 @@ class SlowSpin final : public engine::Component {
   float degreesPerSecond_;
 };
 
-// The menu moves its items in world units, which are screen pixels under a canvas: this gives it its
-// spacing for the canvas's scale on this screen, once, before the menu records where its items go.
-class MenuSpacing final : public engine::Component {
- public:
-  MenuSpacing(SettingsMenu& menu, glm::vec2 referenceSpacing) : menu_(&menu), referenceSpacing_(referenceSpacing) {}
-
- protected:
-  void onCreate() override {
-    SettingsMenu* menu = menu_.get();
-    engine::Canvas* canvas = sceneObject().getComponentInParent<engine::Canvas>();
-    if (!menu || !canvas) return;
-    canvas->refresh();
-    menu->spacing = referenceSpacing_ * canvas->scaleFactor();
-  }
-
- private:
-  engine::Ref<SettingsMenu> menu_;
-  glm::vec2 referenceSpacing_;
-};
-
 // Lays out every label under its canvas, shown or hidden, whenever the canvas's scale changes (the
 // first frame, a resize), and has the fonts' atlases put on the GPU: a screen that shows later finds
 // its glyphs there already and its first frame draws nothing new.
@@ -235,7 +215,7 @@ game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObj
   engine::Button& musicButton = item("MusicButton", "Button_MusicOn");
   engine::Button& hapticButton = item("HapticButton", "Button_HapticOn");
   auto& menu = menuObject.addComponent<SettingsMenu>();
-  menuObject.addComponent<MenuSpacing>(menu, glm::vec2(0.0f, -175.0f));
+  menu.spacing = {0.0f, -175.0f};
   // Running tweens are not stopped by a new click: a collapse as long as the expand ends after it, so
   // a quick second click always leaves the items gathered under the gear.
   menu.rotationDuration = 0.3f;

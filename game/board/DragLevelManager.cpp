@@ -306,8 +306,10 @@ void DragLevelManager::BuildBoard(const WrapperLevelData& wld, const glm::vec4& 
     }
   }
 
+  const glm::vec4 fillerRatio(_matResoultion, _matResoultion, 0.0f, 0.0f);
+  if (engine::MeshRenderer* backdrop = _backdrop.get())
+    SetPicture(backdrop, fillerTexture, fillerRatio, backdrop->sceneObject(), "the backdrop");
   if (fillerCubes) {
-    const glm::vec4 fillerRatio(_matResoultion, _matResoultion, 0.0f, 0.0f);
     const float spawnRowEnd = _templateScale * static_cast<float>(_columns - 1);
     // Whole-number steps from -7.5 keep every coordinate exact.
     for (int i = 0; -7.5f + static_cast<float>(i) < static_cast<float>(_columns) + 7.0f; ++i) {

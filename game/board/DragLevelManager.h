@@ -23,6 +23,7 @@
 #include "game/model/WrapperLevelData.h"
 
 namespace engine {
+class MeshRenderer;
 class SceneObject;
 class VirtualCamera;
 }  // namespace engine
@@ -64,6 +65,10 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::vector<engine::Ref<Piece>> _parentPieces;
   // Every parent piece the player places, in file order; never consumed (the tutorial reads it).
   std::vector<engine::Ref<Piece>> _parentPiecesTutorial;
+  // Optional, set in the scene: the ground beyond the filler margin, out to the edges of any window.
+  // Every level gives it the filler picture, mapped as the filler cubes map it, so the two meet
+  // without a seam.
+  engine::Ref<engine::MeshRenderer> _backdrop;
   // Pictures and filler pictures, indexed by the record's Type.
   std::vector<std::shared_ptr<engine::Sprite>> _sprites;
   std::vector<std::shared_ptr<engine::Sprite>> _dummysprites;

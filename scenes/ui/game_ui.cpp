@@ -314,7 +314,8 @@ GameUi buildGameUi(engine::Scene& scene) {
   out.music = &music;
 
   SceneObject& canvasObject = scene.createObject("Canvas");
-  canvasObject.addComponent<engine::Canvas>();
+  // Every screen is laid out in the portrait reference rectangle; it fits whole on any window.
+  canvasObject.addComponent<engine::Canvas>().setScreenMatch(engine::Canvas::ScreenMatch::Expand);
   canvasObject.addComponent<GlyphWarmUp>();
   Transform& canvas = canvasObject.transform();
   out.canvas = &canvasObject;

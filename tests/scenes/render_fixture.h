@@ -64,9 +64,14 @@ class GameRender : public ::testing::Test {
  protected:
   static constexpr glm::ivec2 kPortrait{540, 960};
 
-  void TearDown() override {
+  void TearDown() override { close(); }
+
+  // Ends the engine and the window, so that open() can make another.
+  void close() {
     engine_.reset();
     backend_.reset();
+    board_ = nullptr;
+    camera_ = nullptr;
     std::error_code ec;
     if (!userDir_.empty()) std::filesystem::remove_all(userDir_, ec);
   }

@@ -113,4 +113,32 @@ TEST(GameUi, TheGearMenuOpensUnderTheGearAfterAnyResize) {
   }
 }
 
+// Every screen stays whole inside windows of any shape: the top bar's controls, the version label,
+// both hints and the win and fail screens' panels and buttons.
+TEST(GameUi, EveryScreenFitsWholeInWindowsOfAnyShape) {
+  for (const glm::ivec2 screen : {glm::ivec2(1080, 1920), glm::ivec2(720, 1600), glm::ivec2(1200, 1200),
+                                  glm::ivec2(1600, 900), glm::ivec2(2400, 800)}) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    GameUiFixture f;
+    f.t.backend.setScreenSize(screen);
+    f.ui.tutorialImage->setActive(true);
+    f.ui.tutorialImage2->setActive(true);
+    f.ui.failView->setActive(true);
+    f.manager->Receive(EventLevelComplete{});
+    f.t.frames(5 * 60);
+    ASSERT_TRUE(f.ui.winView->activeSelf());
+    const engine::UiRect whole{{0.0f, 0.0f}, glm::vec2(screen)};
+    std::vector<const engine::SceneObject*> parts{&f.ui.restartButton->sceneObject(), &f.ui.gearButton->sceneObject(),
+                                                  f.ui.tutorialImage.get(), f.ui.tutorialImage2.get(),
+                                                  &f.ui.nextLevelButton->sceneObject(), &f.ui.retryButton->sceneObject()};
+    for (const char* name : {"VersionText", "BgImage", "WinImage", "Panel"})
+      if (const engine::SceneObject* o = f.t.scene().find(name)) parts.push_back(o);
+    EXPECT_EQ(parts.size(), 10u);
+    for (const engine::SceneObject* part : parts) {
+      const engine::UiRect at = part->getComponent<engine::RectTransform>()->screenBounds();
+      EXPECT_TRUE(whole.contains(at.min) && whole.contains(at.max)) << part->name() << " runs off the window";
+    }
+  }
+}
+
 }  // namespace

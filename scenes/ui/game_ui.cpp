@@ -84,7 +84,6 @@ class GlyphWarmUp final : public engine::Component {
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kInk{0.16f, 0.20f, 0.32f, 1.0f};
 constexpr engine::Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
-constexpr engine::Color kVersionGrey{0.35f, 0.38f, 0.45f, 1.0f};
 
 // The win screen's parts grow to this share of their size, so they are laid out larger by its inverse.
 constexpr float kWinGrow = 1.0f / game::WinPresenter::kPopScale;
@@ -324,10 +323,12 @@ GameUi buildGameUi(engine::Scene& scene) {
   out.tutorialImage = &ui.hint("TutorialHint", canvas, "Drag the stack onto its place in the picture!");
   out.tutorialImage2 = &ui.hint("TutorialHint2", canvas, "Drop stacks of the same cell on each other!");
 
-  SceneObject& version = scene.createObject("VersionText", &canvas);
-  version.addComponent<engine::RectTransform>().place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 14.0f}, {360.0f, 48.0f});
-  ui.label(version, "", 30.0f, false, kVersionGrey).setAlignment(engine::HorizontalAlign::Left,
-                                                                  engine::VerticalAlign::Bottom);
+  // The version on a small badge of its own, so that it reads the same on every level's background.
+  SceneObject& badge = scene.createObject("VersionBadge", &canvas);
+  badge.addComponent<engine::RectTransform>().place({0.0f, 0.0f}, {0.0f, 0.0f}, {18.0f, 14.0f}, {210.0f, 64.0f});
+  ui.image(badge, "Pill_Label").setRaycastTarget(false);
+  SceneObject& version = ui.element("VersionText", badge.transform(), {0.5f, 0.5f}, {0.0f, 3.0f}, {190.0f, 48.0f});
+  ui.label(version, "", 32.0f, false, kInk);
   version.addComponent<tq::vorn::framework::utility::AppVersionText>();
 
   game::WinView& winView = buildWinView(ui, canvas, out);

@@ -3,15 +3,31 @@
 // rotation and lens) in the engine's camera-rig step, which comes right after the tweens, so a
 // shake of the virtual camera shows in the same frame.
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/component.h"
 
 namespace engine {
 
 class Camera;
 
+// How a rig fits an orthographic placement made for one screen to the screen it has. The placement
+// shows its subject across the whole width of a reference screen and within a band of its height;
+// on any other screen the rig scales the lens and moves the camera along its up so that the same
+// subject fills the band of this screen kept for it (below a top bar, say), as large as it fits.
+// Off while referenceAspect is 0: the lens is taken as it is.
+struct ViewFit {
+  float referenceAspect = 0.0f;         // width over height of the screen the placements are made for
+  glm::vec2 referenceBand{0.0f, 1.0f};  // (bottom, top) of that screen's height the subject fills
+  glm::vec2 screenBand{0.0f, 1.0f};     // (bottom, top) of this screen's height to fill with it
+};
+
 class CameraRig : public Component {
  public:
-  // Takes the live virtual camera's placement now; nothing when no virtual camera is live.
+  ViewFit fit;
+
+  // Takes the live virtual camera's placement now (fitted to the screen); nothing when no virtual
+  // camera is live.
   void follow();
 
  protected:

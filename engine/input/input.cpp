@@ -99,6 +99,10 @@ bool Input::enabled() const {
   return std::all_of(switches_.begin(), switches_.end(), [](const TouchInput* t) { return t->isActiveAndEnabled(); });
 }
 
+bool Input::exclusiveSelection() const {
+  return std::any_of(switches_.begin(), switches_.end(), [](const TouchInput* t) { return t->exclusiveSelection; });
+}
+
 FingerSelectable* Input::selectableAt(glm::vec2 screen) const {
   Camera* camera = engine_.cameras().main();
   if (!camera) return nullptr;
@@ -117,6 +121,9 @@ void Input::select(const Finger& finger) {
     return;
   }
   reportedNoCamera_ = false;
+  if (exclusiveSelection() &&
+      std::any_of(held_.begin(), held_.end(), [](const Ref<FingerSelectable>& r) { return r && r->isSelected(); }))
+    return;
   FingerSelectable* selectable = selectableAt(finger.screenPosition);
   if (!selectable) return;
   if (std::none_of(held_.begin(), held_.end(), [&](const auto& r) { return r.sameTarget(selectable); }))

@@ -39,6 +39,8 @@ class Input {
   const Finger* finger(int index) const;
   // False while some TouchInput component is disabled or on an inactive object.
   bool enabled() const;
+  // True while some TouchInput asks for one held selectable at a time.
+  bool exclusiveSelection() const;
 
   // The UI toolkit answers whether a screen point is over one of its controls; such a finger is
   // marked startedOverUi and selects nothing in the scene.

@@ -7,6 +7,11 @@
 namespace engine {
 
 class TouchInput : public Component {
+ public:
+  // One held selectable at a time: while a finger holds one, no other finger selects anything (nor
+  // joins the one held), so a second finger neither picks up nor moves a thing.
+  bool exclusiveSelection = false;
+
  protected:
   void onCreate() override;
   void onDestroy() override;

@@ -202,6 +202,7 @@ void RenderFrame::clear() {
   shadows.clear();
   ui.clear();
   uiGroups.clear();
+  preloads.clear();
 }
 
 std::size_t RenderFrame::instanceCount() const {
@@ -214,6 +215,7 @@ void FrameBuilder::build(Engine& engine, RenderFrame& out) {
   out.clear();
   const glm::ivec2 screen = engine.backend().screenSize();
   out.screenSize = {std::max(screen.x, 1), std::max(screen.y, 1)};
+  out.preloads = engine.renderers().takePreloads();
 
   Camera* camera = engine.cameras().main();
   if (!camera && !engine.cameras().live().empty()) camera = engine.cameras().live().front();

@@ -86,6 +86,8 @@ struct RenderFrame {
   std::vector<InstanceData> shadows;
   UiDrawList ui;
   std::vector<UiDrawGroup> uiGroups;
+  // Textures to put on the GPU before this frame draws, whether it draws them or not (Renderers::preload).
+  std::vector<std::shared_ptr<Texture>> preloads;
 
   void clear();
   // The draw calls executing this frame costs.

@@ -10,6 +10,7 @@ struct RenderStats {
   // Drawn renderers, particles included (ground shadows are not counted).
   std::int64_t triangles = 0;
   std::int64_t instances = 0;
+  int textureUploads = 0;  // textures put on the GPU during the frame
   double renderMs = 0.0;  // CPU time of the last render: gathering the scene and issuing the draws
   double frameMs = 0.0;   // wall time between the starts of the last two frames
   std::int64_t frames = 0;

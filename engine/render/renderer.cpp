@@ -12,6 +12,19 @@ void Renderers::add(Renderer& renderer) {
   live_.push_back(&renderer);
 }
 
+void Renderers::preload(const std::shared_ptr<Texture>& texture) {
+  if (texture) preloads_.emplace_back(texture);
+}
+
+std::vector<std::shared_ptr<Texture>> Renderers::takePreloads() {
+  std::vector<std::shared_ptr<Texture>> out;
+  out.reserve(preloads_.size());
+  for (const std::weak_ptr<Texture>& entry : preloads_)
+    if (std::shared_ptr<Texture> texture = entry.lock()) out.push_back(std::move(texture));
+  preloads_.clear();
+  return out;
+}
+
 void Renderers::remove(Renderer& renderer) {
   if (renderer.registry_ != this) return;
   // Swap with the last: a level's thousands of renderers leave in constant time each.

@@ -34,9 +34,14 @@ void Canvas::refresh() {
   const glm::vec2 screen(backend.screenSize());
   // A minimised window reports no size: keep the last layout rather than dividing by zero.
   if (screen.x > 0.0f && screen.y > 0.0f) {
-    const float logWidth = std::log2(screen.x / referenceResolution_.x);
-    const float logHeight = std::log2(screen.y / referenceResolution_.y);
-    scaleFactor_ = std::exp2(logWidth + (logHeight - logWidth) * match_);
+    const glm::vec2 ratio = screen / referenceResolution_;
+    if (screenMatch_ == ScreenMatch::Expand) {
+      scaleFactor_ = std::min(ratio.x, ratio.y);
+    } else {
+      const float logWidth = std::log2(ratio.x);
+      const float logHeight = std::log2(ratio.y);
+      scaleFactor_ = std::exp2(logWidth + (logHeight - logWidth) * match_);
+    }
     const glm::ivec4 area = backend.safeArea();
     glm::vec2 lo(area.x, area.y);
     glm::vec2 hi = lo + glm::vec2(area.z, area.w);

@@ -18,6 +18,12 @@ class Canvas : public Component {
  public:
   glm::vec2 referenceResolution() const { return referenceResolution_; }
   void setReferenceResolution(glm::vec2 r);
+  // How the reference resolution meets the screen. MatchWidthOrHeight: by matchWidthOrHeight() below.
+  // Expand: the whole reference rectangle fits on the screen, as large as it can (the smaller of the
+  // two ratios), so every screen laid out inside it stays whole at any aspect.
+  enum class ScreenMatch { MatchWidthOrHeight, Expand };
+  ScreenMatch screenMatch() const { return screenMatch_; }
+  void setScreenMatch(ScreenMatch mode) { screenMatch_ = mode; }
   // 0 matches the width, 1 the height, values between blend the two (on a log scale).
   float matchWidthOrHeight() const { return match_; }
   void setMatchWidthOrHeight(float match);
@@ -45,6 +51,7 @@ class Canvas : public Component {
 
  private:
   glm::vec2 referenceResolution_{1080.0f, 1920.0f};
+  ScreenMatch screenMatch_ = ScreenMatch::MatchWidthOrHeight;
   float match_ = 0.5f;
   int sortOrder_ = 0;
   float scaleFactor_ = 1.0f;

@@ -10,8 +10,8 @@ CameraPlacement DefaultCameraPlacement(int rows, int columns) {
   // the board and the spawn row fit the width of a 9:16 portrait screen and the band between the
   // top bar and the lower fifth of the screen.
   constexpr float kPitch = 60.0f;
-  constexpr float kAspect = 9.0f / 16.0f;
-  constexpr float kBandTop = 0.88f, kBandBottom = 0.15f;
+  constexpr float kAspect = kPlacementAspect;
+  constexpr float kBandTop = kPlacementBandTop, kBandBottom = kPlacementBandBottom;
   const float pitch = kPitch * 3.14159265f / 180.0f;
   const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
   const glm::vec3 up{0.0f, std::cos(pitch), std::sin(pitch)};

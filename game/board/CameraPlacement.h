@@ -16,4 +16,11 @@ struct CameraPlacement {
 };
 CameraPlacement DefaultCameraPlacement(int rows, int columns);
 
+// The screen every placement is made for: a 9:16 portrait screen, on which the board and the spawn
+// row fill its width and the band of its height from kPlacementBandBottom to kPlacementBandTop (under
+// the top bar, above the hints). Other screens fit the same framing to their own shape.
+constexpr float kPlacementAspect = 9.0f / 16.0f;
+constexpr float kPlacementBandBottom = 0.15f;
+constexpr float kPlacementBandTop = 0.88f;
+
 }  // namespace tq::vorn::game

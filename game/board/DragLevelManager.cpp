@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/sdk/analytics.h"
+#include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
 #include "framework/utility/NumberText.h"
 #include "game/board/Piece.h"
@@ -33,6 +34,9 @@ namespace {
 
 constexpr glm::vec3 kCellCentre{0.5f, 0.0f, 0.5f};
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Marks the temporary pivot a dealt piece grows in on.
+class ReLoadAnimPivot final : public engine::Component {};
 
 // The renderer a cube or slot shows the picture with: on its root, else the first below it.
 engine::MeshRenderer* RendererOf(engine::SceneObject& object) {
@@ -311,8 +315,10 @@ void DragLevelManager::BuildBoard(const WrapperLevelData& wld, const glm::vec4& 
     }
   }
 
+  const glm::vec4 fillerRatio(_matResoultion, _matResoultion, 0.0f, 0.0f);
+  if (engine::MeshRenderer* backdrop = _backdrop.get())
+    SetPicture(backdrop, fillerTexture, fillerRatio, backdrop->sceneObject(), "the backdrop");
   if (fillerCubes) {
-    const glm::vec4 fillerRatio(_matResoultion, _matResoultion, 0.0f, 0.0f);
     const float spawnRowEnd = _templateScale * static_cast<float>(_columns - 1);
     // Whole-number steps from -7.5 keep every coordinate exact.
     for (int i = 0; -7.5f + static_cast<float>(i) < static_cast<float>(_columns) + 7.0f; ++i) {
@@ -428,6 +434,7 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
   const engine::Ref<engine::SceneObject> parentObject = oldParent ? &oldParent->sceneObject() : nullptr;
 
   engine::SceneObject& pivot = sceneObject().scene().createObject("ReLoadAnim pivot");
+  pivot.addComponent<ReLoadAnimPivot>();
   pivot.transform().setPosition(go.transform().position() + kCellCentre);
   go.transform().setParent(&pivot.transform(), true);
   pivot.transform().setLocalScale(glm::vec3(0.0f));
@@ -444,6 +451,13 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
         }
         if (engine::SceneObject* p = pivotRef.get()) p->destroy();
       });
+}
+
+void DragLevelManager::EndReLoadAnim(engine::SceneObject& go) {
+  engine::Transform* parent = go.transform().parent();
+  if (!parent || !parent->sceneObject().getComponent<ReLoadAnimPivot>()) return;
+  // Completing the growth runs its on-kill, which puts go back under its parent and frees the pivot.
+  engine().tweens().killTarget(parent, true);
 }
 
 }  // namespace tq::vorn::game

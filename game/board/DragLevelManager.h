@@ -24,6 +24,7 @@
 #include "game/model/WrapperLevelData.h"
 
 namespace engine {
+class MeshRenderer;
 class SceneObject;
 class VirtualCamera;
 }  // namespace engine
@@ -65,6 +66,10 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::vector<engine::Ref<Piece>> _parentPieces;
   // Every parent piece the player places, in file order; never consumed (the tutorial reads it).
   std::vector<engine::Ref<Piece>> _parentPiecesTutorial;
+  // Optional, set in the scene: the ground beyond the filler margin, out to the edges of any window.
+  // Every level gives it the filler picture, mapped as the filler cubes map it, so the two meet
+  // without a seam.
+  engine::Ref<engine::MeshRenderer> _backdrop;
   // Pictures and filler pictures, indexed by the record's Type.
   std::vector<std::shared_ptr<engine::Sprite>> _sprites;
   std::vector<std::shared_ptr<engine::Sprite>> _dummysprites;
@@ -90,6 +95,9 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void ReLoad();
   // Grows go from its cell's centre over 0.3 s on a temporary pivot, then puts it back under its parent.
   void ReLoadAnim(engine::SceneObject& go);
+  // Ends go's pop-in now if it is still growing: go is full size, back under its parent, and the
+  // pivot goes. A finger that takes a stack early then moves the stack itself, not a shrunken copy.
+  void EndReLoadAnim(engine::SceneObject& go);
   // May the stack of selectedPiece be put on slot (or next to piece)?
   bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
   // Counts a completed cell, shakes the camera after shakeTime, wins at the last cell.

@@ -49,6 +49,9 @@ void DragManager::InjectModel(std::shared_ptr<GameModel> gameModel) { _gameModel
 void DragManager::Receive(const BaseEventArgs& baseEventArgs) {
   if (dynamic_cast<const EventLevelType*>(&baseEventArgs)) {
     _isLevelStarted = true;
+    // A new level replaces the one a finger may still hold a stack of (a restart tapped with another
+    // finger): that drag is over, quietly.
+    EndDrag();
   } else if (dynamic_cast<const EventLevelComplete*>(&baseEventArgs)) {
     _isLevelStarted = false;
   } else if (const auto* parents = dynamic_cast<const EventParentPiece*>(&baseEventArgs)) {
@@ -82,6 +85,7 @@ void DragManager::SelectedPiece(Piece& piece) {
   TweenKill(piece);
   // The previous release's flight ends now, so its landing (or return) happens before this pick-up.
   TweenDeSelectedPiece.kill(true);
+  EndPopIn(piece);
 
   if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
     follower->remainingDelta2 = glm::vec3(0.0f);
@@ -106,6 +110,24 @@ void DragManager::SelectedPiece(Piece& piece) {
   BodyParts = std::move(trailing);
   _isTouching = true;
   startRoutine(MoveRoutine(engine::Ref<Piece>(piece), MovementType::Up, false));
+}
+
+void DragManager::EndPopIn(Piece& piece) {
+  DragLevelManager* board = dragLevelManager.get();
+  if (!board) {
+    engine::log::error("DragManager has no dragLevelManager to finish the picked stack's pop-in; set it in the scene",
+                       &sceneObject());
+    return;
+  }
+  board->EndReLoadAnim(piece.sceneObject());
+  for (const engine::Ref<Piece>& entry : piece.ContainPiece)
+    if (Piece* p = entry.get()) board->EndReLoadAnim(p->sceneObject());
+}
+
+void DragManager::EndDrag() {
+  _isTouching = false;
+  BodyParts.clear();
+  PositionsHistory.clear();
 }
 
 void DragManager::onUpdate() {
@@ -174,12 +196,17 @@ void DragManager::DeSelectedPiece(Piece& piece) {
     return;
   }
 
-  // Refused: back to the slot the stack came from.
+  FlyBack(piece, BodyParts);
+}
+
+void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& trailing) {
+  const engine::Ref<DragManager> self(this);
+  const engine::Ref<Piece> pieceRef(piece);
   Slot* own = piece.slot.get();
   if (!own) {
     engine::log::error("DragManager: the released piece stands on no slot; it stays where it was let go",
                        &piece.sceneObject());
-    for (const engine::Ref<Piece>& part : BodyParts)
+    for (const engine::Ref<Piece>& part : trailing)
       if (Piece* p = part.get()) SetBodyPartsEnd(piece.transform().position(), *p);
     startRoutine(MoveRoutine(pieceRef, MovementType::Down, false));
     return;
@@ -194,7 +221,7 @@ void DragManager::DeSelectedPiece(Piece& piece) {
         if (Slot* s = ownRef.get()) p->transform().setPosition(s->transform().position());
         m->startRoutine(m->MoveRoutine(pieceRef, MovementType::Down, false));
       });
-  for (const engine::Ref<Piece>& part : BodyParts)
+  for (const engine::Ref<Piece>& part : trailing)
     if (Piece* p = part.get()) SetBodyPartsEnd(back, *p);
 }
 
@@ -210,6 +237,15 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
   Slot* slot = slotRef.get();
   if (!piece || !slot) {
     engine::log::error("DragManager: a dropped stack or its slot was destroyed before it landed", &sceneObject());
+    return;
+  }
+  if (Piece* standing = slot->piece.get(); standing && standing != piece && standing->SlotId != piece->SlotId) {
+    // Another cell's stack took the slot during the flight: merging would lock pieces into the wrong
+    // cell for good, so the stack goes back instead, its pieces with it.
+    const std::vector<engine::Ref<Piece>> contained = piece->GetPieces(std::vector<engine::Ref<Piece>>{});
+    for (const engine::Ref<Piece>& entry : contained)
+      if (Piece* p = entry.get()) engine().tweens().killTarget(&p->transform());
+    FlyBack(*piece, contained);
     return;
   }
   if (Slot* old = piece->slot.get()) old->piece = nullptr;

@@ -115,6 +115,12 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
  private:
   void VagonMove(engine::SceneObject& target);
   void SetBodyPartsEnd(glm::vec3 pos, Piece& piece);
+  // A refused stack flies back to its own slot, the trailing pieces with it, and comes down there.
+  void FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& trailing);
+  // A stack taken while it still grows in becomes full size at once (see DragLevelManager::EndReLoadAnim).
+  void EndPopIn(Piece& piece);
+  // Forgets the held stack: no trailing until the next pick-up.
+  void EndDrag();
   // An accepted drop's move has ended: the stack takes the slot, merging with the stack there.
   void Landing(engine::Ref<Piece> piece, engine::Ref<Slot> slot);
   // Stack `taker` absorbs the stack of `given` (its parent first, then its contained pieces).

@@ -16,9 +16,14 @@ void SettingsMenu::onStart() {
   _menuItems.assign(static_cast<std::size_t>(_itemsCount), nullptr);
   for (int i = 0; i < _itemsCount; ++i) {
     engine::SceneObject& child = menu.child(i + 1)->sceneObject();
-    _menuItems[static_cast<std::size_t>(i)] = child.getComponent<SettingsMenuItem>();
-    if (!_menuItems[static_cast<std::size_t>(i)])
+    SettingsMenuItem* item = child.getComponent<SettingsMenuItem>();
+    _menuItems[static_cast<std::size_t>(i)] = item;
+    if (!item)
       engine::log::error("child '" + child.name() + "' of [SettingsMenu] has no SettingsMenuItem; it stays where it is",
+                         &sceneObject());
+    else if (!item->trans)
+      engine::log::error("item '" + child.name() + "' of [SettingsMenu] is inactive as the menu starts; it joins the "
+                         "menu once it is active. Keep the items active in the scene",
                          &sceneObject());
   }
   engine::Transform* buttonTransform = menu.child(0);
@@ -31,7 +36,8 @@ void SettingsMenu::onStart() {
   }
   _listener = button->onClick().add([this] { ToggleMenu(); });
   buttonTransform->setAsLastSibling();
-  const glm::vec3 position = buttonTransform->position();
+  // Kept in the menu's own space, so the anchor moves with the menu when the screen changes size.
+  const glm::vec3 position = buttonTransform->localPosition();
   _mainButtonPos = {position.x, position.y};
   ResetPositions();
 }
@@ -43,8 +49,8 @@ void SettingsMenu::onDestroy() {
 void SettingsMenu::ResetPositions() {
   for (const engine::Ref<SettingsMenuItem>& ref : _menuItems) {
     SettingsMenuItem* item = ref.get();
-    if (!item) continue;
-    engine::tween::moveTo(*item->trans, {_mainButtonPos.x, _mainButtonPos.y, 0.0f}, collapseDuration)
+    if (!item || !item->trans) continue;
+    engine::tween::localMoveTo(*item->trans, {_mainButtonPos.x, _mainButtonPos.y, 0.0f}, collapseDuration)
         .setSnapping(false)
         .setEase(engine::Ease::InBack);
     if (engine::Image* img = item->img.get()) engine::tween::fadeTo(*img, 0.0f, collapseFadeDuration);
@@ -59,9 +65,9 @@ void SettingsMenu::ToggleMenu() {
   } else {
     for (int i = 0; i < _itemsCount; ++i) {
       SettingsMenuItem* item = _menuItems[static_cast<std::size_t>(i)].get();
-      if (!item) continue;
+      if (!item || !item->trans) continue;
       const glm::vec2 target = _mainButtonPos + spacing * static_cast<float>(i + 1);
-      engine::tween::moveTo(*item->trans, {target.x, target.y, 0.0f}, expandDuration)
+      engine::tween::localMoveTo(*item->trans, {target.x, target.y, 0.0f}, expandDuration)
           .setSnapping(false)
           .setEase(engine::Ease::OutBack);
       if (engine::Image* img = item->img.get()) engine::tween::fadeTo(*img, 1.0f, expandFadeDuration).from(0.0f);

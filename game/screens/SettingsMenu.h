@@ -3,6 +3,9 @@
 // child is an item. A click on the main button slides the items out in a row (one `spacing` apart,
 // starting one `spacing` from the button) while they fade in, or back under the button while they
 // fade out, and turns the button half a turn either way.
+//
+// Positions are in the menu object's own space (canvas units under a canvas): a menu anchored to a
+// corner of the screen keeps opening beside its button after the screen changes size or turns.
 
 #include <vector>
 
@@ -15,7 +18,7 @@
 
 class SettingsMenu : public engine::Component {
  public:
-  // Set in the scene; world units (screen pixels under a canvas) and seconds.
+  // Set in the scene; units of the menu's own space and seconds.
   glm::vec2 spacing{0.0f};
   float rotationDuration = 0.0f;
   float expandDuration = 0.0f;
@@ -24,7 +27,8 @@ class SettingsMenu : public engine::Component {
   float collapseFadeDuration = 0.0f;
 
   bool isExpanded() const { return _isExpanded; }
-  // The main button's world position before the first frame: where the items gather and start from.
+  // The main button's position in the menu's space before the first frame: where the items gather
+  // and start from.
   glm::vec2 mainButtonPosition() const { return _mainButtonPos; }
 
  protected:

@@ -133,6 +133,17 @@ engine::ObjectTemplate fillerTemplate(std::shared_ptr<engine::Material> material
           }};
 }
 
+// The backdrop: one tile far wider than any window shows, a hair under the filler cubes' tops, with
+// the filler's material, so where the filler margin ends its picture runs on without a seam.
+constexpr float kBackdropHalfSize = 200.0f;
+engine::ObjectTemplate backdropTemplate(std::shared_ptr<engine::Material> material) {
+  return {"Backdrop", [material](engine::SceneObject& root) {
+            root.transform().setPosition({-kBackdropHalfSize, -kFillerDrop - 0.002f, -kBackdropHalfSize});
+            root.transform().setLocalScale({2.0f * kBackdropHalfSize, 1.0f, 2.0f * kBackdropHalfSize});
+            root.addComponent<engine::MeshRenderer>(engine::meshes::tile(), material);
+          }};
+}
+
 }  // namespace
 
 BoardTemplates makeBoardTemplates(const GameAssets& assets) {
@@ -151,6 +162,7 @@ BoardTemplates makeBoardTemplates(const GameAssets& assets) {
   auto filler = std::make_shared<engine::Material>(*assets.lit);
   filler->setMainColor(engine::Color{0.9f, 0.9f, 0.92f, 1.0f});
   templates.fillerCube = fillerTemplate(filler);
+  templates.backdrop = backdropTemplate(filler);
   return templates;
 }
 

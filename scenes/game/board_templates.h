@@ -1,7 +1,7 @@
 #pragma once
 // The object templates the board manager builds a level from: the piece with its nine segment models,
 // the board and spawn slots with their neon plane and particle effects, and the border and filler
-// cubes. Each template shares the assets' meshes and materials; every copy's renderers take their own
+// cubes, and the backdrop that carries the filler on to the window's edges. Each template shares the assets' meshes and materials; every copy's renderers take their own
 // material instance when the board sets the picture on them.
 
 #include "engine/scene/object_template.h"
@@ -16,6 +16,8 @@ struct BoardTemplates {
   engine::ObjectTemplate spawnSlot;
   engine::ObjectTemplate borderCube;
   engine::ObjectTemplate fillerCube;
+  // Not a level's: the ground beyond the filler margin, made once with the scene.
+  engine::ObjectTemplate backdrop;
 };
 
 // The collider of a piece covers its cell up to this height, above the slot's own collider, so the

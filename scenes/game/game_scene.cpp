@@ -6,17 +6,22 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "engine/backend/backend.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/touch_input.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
+#include "engine/ui/canvas.h"
+#include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
 #include "game/drag/DragManager.h"
 #include "game/flow/AppInitializier.h"
@@ -42,6 +47,37 @@ constexpr float kCameraPitchDegrees = 60.0f;
 
 struct CameraRefs {
   engine::Ref<engine::VirtualCamera> virtualCamera;
+  engine::Ref<engine::CameraRig> rig;
+};
+
+// Fits the board's framing to the window every frame: the camera placements are made for a 9:16
+// portrait screen, where the board fills the width and the band between the top bar and the hints'
+// margin; on any other window the rig shows the same board in the same band of the canvas (whose
+// margins scale with it), as large as the window allows.
+class BoardFraming final : public engine::Component {
+ public:
+  BoardFraming(engine::CameraRig& rig, engine::Canvas& canvas) : rig_(&rig), canvas_(&canvas) {
+    rig.fit.referenceAspect = tq::vorn::game::kPlacementAspect;
+    rig.fit.referenceBand = {tq::vorn::game::kPlacementBandBottom, tq::vorn::game::kPlacementBandTop};
+  }
+
+ protected:
+  void onUpdate() override {
+    engine::CameraRig* rig = rig_.get();
+    const engine::Canvas* canvas = canvas_.get();
+    const float height = static_cast<float>(engine().backend().screenSize().y);
+    if (!rig || !canvas || height <= 0.0f) return;
+    // The reference screen's margins, in canvas units, scaled as the canvas scales them.
+    const float referenceHeight = canvas->referenceResolution().y * canvas->scaleFactor();
+    const engine::UiRect area = canvas->safeArea();
+    const float bottom = area.min.y + tq::vorn::game::kPlacementBandBottom * referenceHeight;
+    const float top = area.max.y - (1.0f - tq::vorn::game::kPlacementBandTop) * referenceHeight;
+    rig->fit.screenBand = {bottom / height, top / height};
+  }
+
+ private:
+  engine::Ref<engine::CameraRig> rig_;
+  engine::Ref<engine::Canvas> canvas_;
 };
 
 CameraRefs buildCamera(engine::Scene& scene) {
@@ -49,7 +85,7 @@ CameraRefs buildCamera(engine::Scene& scene) {
   auto& camera = cameraObject.addComponent<engine::Camera>();
   camera.projection = engine::Camera::Projection::Orthographic;
   camera.setMain(true);
-  cameraObject.addComponent<engine::CameraRig>();
+  auto& rig = cameraObject.addComponent<engine::CameraRig>();
 
   // The board manager places it for every level's board; until then it frames level 0's board.
   engine::SceneObject& virtualObject = scene.createObject("Virtual Camera");
@@ -57,7 +93,7 @@ CameraRefs buildCamera(engine::Scene& scene) {
   virtualObject.transform().setLocalEulerAngles({kCameraPitchDegrees, 0.0f, 0.0f});
   auto& virtualCamera = virtualObject.addComponent<engine::VirtualCamera>();
   virtualCamera.orthographicSize = 4.978f;
-  return {&virtualCamera};
+  return {&virtualCamera, &rig};
 }
 
 struct TutorialRefs {
@@ -117,8 +153,13 @@ void buildGameScene(engine::Scene& scene) {
 
   const CameraRefs cameras = buildCamera(scene);
   auto& touchInput = scene.createObject("TouchInput").addComponent<engine::TouchInput>();
+  // One stack in hand at a time: a second finger neither takes nor moves one.
+  touchInput.exclusiveSelection = true;
   auto& audioSource = scene.createObject("Audio").addComponent<engine::AudioSource>();
   const TutorialRefs tutorial = buildTutorial(scene, assets);
+  // The hand shows a second into a first game; its pictures are on the GPU by then.
+  for (const auto& hand : {assets.handUp, assets.handDown})
+    if (hand) engine.renderers().preload(hand->texture());
 
   // The board lines up its slots (placed in its own space) with its cubes (placed in the world)
   // only at the world origin with no rotation and unit scale.
@@ -131,6 +172,7 @@ void buildGameScene(engine::Scene& scene) {
   board._virtualCamera = cameras.virtualCamera;
   board._sprites = assets.pictures;
   board._dummysprites = assets.fillers;
+  board._backdrop = scene.instantiate(templates.backdrop).getComponent<engine::MeshRenderer>();
 
   auto& drag = inactiveObject(scene, "DragManager").addComponent<DragManager>();
   drag.pop1Sound = assets.pop1.value_or(engine::AudioClip{});
@@ -149,6 +191,8 @@ void buildGameScene(engine::Scene& scene) {
   auto& appManager = scene.createObject("AppManager").addComponent<AppManager>();
 
   const GameUi ui = buildGameUi(scene);
+  if (engine::SceneObject* canvas = ui.canvas.get())
+    cameras.rig->sceneObject().addComponent<BoardFraming>(*cameras.rig, *canvas->getComponent<engine::Canvas>());
   drag.TutorialImage = ui.tutorialImage;
   drag.TutorialImage2 = ui.tutorialImage2;
   auto* uiManager = dynamic_cast<UIManager*>(ui.uiManager.get());

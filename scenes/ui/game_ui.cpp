@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -12,11 +13,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/music_source.h"
 #include "engine/engine.h"
+#include "engine/render/renderers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -55,30 +58,32 @@ class SlowSpin final : public engine::Component {
   float degreesPerSecond_;
 };
 
-// The menu moves its items in world units, which are screen pixels under a canvas: this gives it its
-// spacing for the canvas's scale on this screen, once, before the menu records where its items go.
-class MenuSpacing final : public engine::Component {
- public:
-  MenuSpacing(SettingsMenu& menu, glm::vec2 referenceSpacing) : menu_(&menu), referenceSpacing_(referenceSpacing) {}
-
+// Lays out every label under its canvas, shown or hidden, whenever the canvas's scale changes (the
+// first frame, a resize), and has the fonts' atlases put on the GPU: a screen that shows later finds
+// its glyphs there already and its first frame draws nothing new.
+class GlyphWarmUp final : public engine::Component {
  protected:
-  void onCreate() override {
-    SettingsMenu* menu = menu_.get();
-    engine::Canvas* canvas = sceneObject().getComponentInParent<engine::Canvas>();
-    if (!menu || !canvas) return;
-    canvas->refresh();
-    menu->spacing = referenceSpacing_ * canvas->scaleFactor();
+  void onUpdate() override {
+    engine::Canvas* canvas = sceneObject().getComponent<engine::Canvas>();
+    if (!canvas || canvas->scaleFactor() == warmedAt_) return;
+    warmedAt_ = canvas->scaleFactor();
+    std::set<engine::Font*> fonts;
+    for (engine::Text* label : sceneObject().getComponentsInChildren<engine::Text>(true)) {
+      label->layout();
+      fonts.insert(label->font().get());
+      fonts.insert(label->boldFont().get());
+    }
+    for (engine::Font* font : fonts)
+      if (font) engine().renderers().preload(font->atlasTexture());
   }
 
  private:
-  engine::Ref<SettingsMenu> menu_;
-  glm::vec2 referenceSpacing_;
+  float warmedAt_ = 0.0f;
 };
 
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kInk{0.16f, 0.20f, 0.32f, 1.0f};
 constexpr engine::Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
-constexpr engine::Color kVersionGrey{0.35f, 0.38f, 0.45f, 1.0f};
 
 // The win screen's parts grow to this share of their size, so they are laid out larger by its inverse.
 constexpr float kWinGrow = 1.0f / game::WinPresenter::kPopScale;
@@ -87,9 +92,15 @@ class UiBuilder {
  public:
   explicit UiBuilder(engine::Scene& scene) : scene_(scene), data_(scene.engine().appData().dataPath()) {}
 
+  // Every screen's images go to the GPU with the first frame, so the first frame of a screen that
+  // shows later draws nothing new.
   std::shared_ptr<engine::Sprite> sprite(const std::string& name) {
     auto [it, added] = sprites_.try_emplace(name);
-    if (added) it->second = engine::Sprite::fromTexture(engine::Texture::load(data_ / "Sprites" / (name + ".png")));
+    if (added) {
+      std::shared_ptr<engine::Texture> texture = engine::Texture::load(data_ / "Sprites" / (name + ".png"));
+      scene_.engine().renderers().preload(texture);
+      it->second = engine::Sprite::fromTexture(std::move(texture));
+    }
     return it->second;
   }
 
@@ -203,7 +214,7 @@ game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObj
   engine::Button& musicButton = item("MusicButton", "Button_MusicOn");
   engine::Button& hapticButton = item("HapticButton", "Button_HapticOn");
   auto& menu = menuObject.addComponent<SettingsMenu>();
-  menuObject.addComponent<MenuSpacing>(menu, glm::vec2(0.0f, -175.0f));
+  menu.spacing = {0.0f, -175.0f};
   // Running tweens are not stopped by a new click: a collapse as long as the expand ends after it, so
   // a quick second click always leaves the items gathered under the gear.
   menu.rotationDuration = 0.3f;
@@ -302,7 +313,9 @@ GameUi buildGameUi(engine::Scene& scene) {
   out.music = &music;
 
   SceneObject& canvasObject = scene.createObject("Canvas");
-  canvasObject.addComponent<engine::Canvas>();
+  // Every screen is laid out in the portrait reference rectangle; it fits whole on any window.
+  canvasObject.addComponent<engine::Canvas>().setScreenMatch(engine::Canvas::ScreenMatch::Expand);
+  canvasObject.addComponent<GlyphWarmUp>();
   Transform& canvas = canvasObject.transform();
   out.canvas = &canvasObject;
 
@@ -310,10 +323,12 @@ GameUi buildGameUi(engine::Scene& scene) {
   out.tutorialImage = &ui.hint("TutorialHint", canvas, "Drag the stack onto its place in the picture!");
   out.tutorialImage2 = &ui.hint("TutorialHint2", canvas, "Drop stacks of the same cell on each other!");
 
-  SceneObject& version = scene.createObject("VersionText", &canvas);
-  version.addComponent<engine::RectTransform>().place({0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 14.0f}, {360.0f, 48.0f});
-  ui.label(version, "", 30.0f, false, kVersionGrey).setAlignment(engine::HorizontalAlign::Left,
-                                                                  engine::VerticalAlign::Bottom);
+  // The version on a small badge of its own, so that it reads the same on every level's background.
+  SceneObject& badge = scene.createObject("VersionBadge", &canvas);
+  badge.addComponent<engine::RectTransform>().place({0.0f, 0.0f}, {0.0f, 0.0f}, {18.0f, 14.0f}, {210.0f, 64.0f});
+  ui.image(badge, "Pill_Label").setRaycastTarget(false);
+  SceneObject& version = ui.element("VersionText", badge.transform(), {0.5f, 0.5f}, {0.0f, 3.0f}, {190.0f, 48.0f});
+  ui.label(version, "", 32.0f, false, kInk);
   version.addComponent<tq::vorn::framework::utility::AppVersionText>();
 
   game::WinView& winView = buildWinView(ui, canvas, out);

@@ -5,140 +5,39 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
-#include <unistd.h>
 
-#include "engine/backend/sdl/sdl_backend.h"
-#include "engine/camera/camera.h"
-#include "engine/camera/cameras.h"
-#include "engine/engine.h"
 #include "engine/render/meshes.h"
-#include "engine/render/texture.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/scene/scene_object.h"
-#include "engine/store/key_value_store.h"
-#include "game/board/DragLevelManager.h"
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
-#include "scenes/scenes.h"
+#include "tests/scenes/render_fixture.h"
 
 namespace {
 
-using engine::Color;
-using tq::vorn::game::DragLevelManager;
+using namespace render_testing;
 using tq::vorn::game::Piece;
 using tq::vorn::game::Slot;
 
 constexpr glm::ivec2 kScreen{540, 960};
 constexpr float kCell = 128.0f;  // picture pixels a cell
 
-float luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-float saturation(const Color& c) {
-  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-  return hi <= 0.0f ? 0.0f : (hi - lo) / hi;
-}
-float distance(const Color& a, const Color& b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-std::string text(const Color& c) {
-  char s[64];
-  std::snprintf(s, sizeof s, "(%.2f, %.2f, %.2f)", c.r, c.g, c.b);
-  return s;
-}
-
-// The mean colour of a square block of an image around a pixel counted from the top left.
-Color meanAround(const engine::Texture& image, glm::ivec2 at, int radius) {
-  Color sum{0, 0, 0, 1};
-  int n = 0;
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const Color c = image.pixel(at.x + dx, at.y + dy);
-      sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
-      ++n;
-    }
-  return {sum.r / static_cast<float>(n), sum.g / static_cast<float>(n), sum.b / static_cast<float>(n), 1};
-}
-
-class GameScreenshot : public ::testing::Test {
+class GameScreenshot : public GameRender {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    userDir_ = std::filesystem::temp_directory_path() / ("picstack-shot-" + name + "-" + std::to_string(::getpid()));
-    std::error_code ec;
-    std::filesystem::remove_all(userDir_, ec);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::SdlBackendOptions options;
-    options.windowSize = kScreen;
-    options.hidden = true;
-    options.fixedStep = true;
-    options.audio = false;
-    options.haptics = false;
-    std::string why;
-    backend_ = engine::SdlBackend::create(options, &why);
-    if (!backend_) GTEST_SKIP() << "no GL context can be made on this machine, so the game is not drawn: " << why;
-    engine::EngineOptions engineOptions;
-    engineOptions.dataPath = PICSTACK_DATA_DIR;
-    engineOptions.userPath = userDir_;
-    engine_ = std::make_unique<engine::Engine>(*backend_, engineOptions);
-  }
-
-  void TearDown() override {
-    engine_.reset();
-    backend_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(userDir_, ec);
-  }
-
-  // Starts the app's way (the launch scene hands over to the game) on the stored level, runs `frames`
-  // frames and captures the last one.
-  const engine::Texture* play(int level, int frames) {
-    if (level > 0) engine_->store().setInt("Level", level);
-    scenes::registerScenes(engine_->scenes());
-    engine_->scenes().load(scenes::kLaunchScene);
-    engine_->scenes().applyPendingLoad();
-    engine_->run(frames - 1);
-    backend_->requestCapture();
-    engine_->run(1);
-    board_ = engine_->scene().findObjectOfType<DragLevelManager>(true);
-    camera_ = engine_->cameras().main();
-    return backend_->capture().get();
-  }
-
-  // The pixel a world point shows at, counted from the top left of the image.
-  glm::ivec2 pixelOf(const engine::Texture& image, glm::vec3 world) const {
-    const glm::vec3 s = camera_->worldToScreenPoint(world);
-    return {static_cast<int>(std::floor(s.x)), image.height() - 1 - static_cast<int>(std::floor(s.y))};
-  }
+  void SetUp() override { OPEN_WINDOW_OR_SKIP(kScreen); }
 
   // The level picture's colour at a board point (x, z), averaged over what a few screen pixels cover.
   Color pictureAt(const engine::Texture& picture, glm::vec2 boardPoint, int radius = 6) const {
     const glm::ivec2 at(static_cast<int>(boardPoint.x * kCell), picture.height() - 1 - static_cast<int>(boardPoint.y * kCell));
     return meanAround(picture, at, radius);
   }
-
-  std::filesystem::path userDir_;
-  std::unique_ptr<engine::SdlBackend> backend_;
-  std::unique_ptr<engine::Engine> engine_;
-  DragLevelManager* board_ = nullptr;
-  engine::Camera* camera_ = nullptr;
 };
 
 TEST_F(GameScreenshot, LevelZeroShowsTheBoardItsStacksAndTheTopBar) {
   const engine::Texture* shot = play(0, 120);
   ASSERT_NE(shot, nullptr);
   ASSERT_EQ(glm::ivec2(shot->width(), shot->height()), kScreen);
-  const std::filesystem::path file = std::filesystem::absolute("level0_screenshot.png");
-  if (engine::SdlBackend::writePng(*shot, file)) std::printf("level 0 screenshot: %s\n", file.c_str());
+  keep(*shot, "level0_screenshot.png");
   ASSERT_NE(board_, nullptr);
   ASSERT_NE(camera_, nullptr);
   ASSERT_EQ(board_->_columns, 5);
@@ -229,8 +128,7 @@ TEST_F(GameScreenshot, LevelZeroShowsTheBoardItsStacksAndTheTopBar) {
 TEST_F(GameScreenshot, TheLargestBoardDrawsInAtMostSixteenCalls) {
   const engine::Texture* shot = play(15, 40);
   ASSERT_NE(shot, nullptr);
-  const std::filesystem::path file = std::filesystem::absolute("level15_screenshot.png");
-  if (engine::SdlBackend::writePng(*shot, file)) std::printf("level 15 screenshot: %s\n", file.c_str());
+  keep(*shot, "level15_screenshot.png");
   ASSERT_NE(board_, nullptr);
   EXPECT_EQ(board_->_columns - 2, 7);
   EXPECT_EQ(board_->_rows - 2, 9);

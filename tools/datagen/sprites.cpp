@@ -35,6 +35,8 @@ Canvas roundButton(int size, Rgb top, Rgb bottom) {
   return c;
 }
 
+// A pill for a caption: gradient body, darker rim below, and a thin gloss along its top edge, above
+// where the caption's letters sit, so the caption keeps its contrast everywhere on the face.
 Canvas pillButton(int width, int height, Rgb top, Rgb bottom) {
   Canvas c(width, height, Rgb(0.0f), 0.0f);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -42,8 +44,8 @@ Canvas pillButton(int width, int height, Rgb top, Rgb bottom) {
   const glm::vec2 half{w * 0.47f, h * 0.4f};
   c.fill(box(centre + glm::vec2(0, h * 0.06f), half, half.y), mix(bottom, Rgb(0.0f), 0.35f));
   c.fill(box(centre, half, half.y), [&](glm::vec2 p) { return mix(top, bottom, (p.y - (centre.y - half.y)) / (2 * half.y)); });
-  c.fill(box(centre - glm::vec2(0, half.y * 0.45f), {half.x - half.y * 0.5f, half.y * 0.35f}, half.y * 0.35f),
-         Rgb(1.0f), 0.2f);
+  c.fill(box(centre - glm::vec2(0, half.y * 0.8f), {half.x - half.y * 0.6f, half.y * 0.1f}, half.y * 0.1f), Rgb(1.0f),
+         0.25f);
   return c;
 }
 
@@ -211,8 +213,9 @@ Canvas panel(int width, int height, Rgb colour, float radius) {
 
 std::vector<NamedSprite> paintSprites() {
   const Rgb blueTop = hex(0x6FD3FF), blueBottom = hex(0x2B7BE4);
-  const Rgb greenTop = hex(0x8BE36B), greenBottom = hex(0x2FA84F);
-  const Rgb orangeTop = hex(0xFFC061), orangeBottom = hex(0xF07B22);
+  // Deep enough that white captions stand out at 4.5:1 or more from every part of the face.
+  const Rgb greenTop = hex(0x2A853C), greenBottom = hex(0x1C6B2E);
+  const Rgb orangeTop = hex(0xBF5210), orangeBottom = hex(0x8F3506);
   const int icon = 160;
   const float s = static_cast<float>(icon);
   const glm::vec2 o{s * 0.5f, s * 0.47f};
@@ -237,7 +240,8 @@ std::vector<NamedSprite> paintSprites() {
   sprites.push_back({"Win_Light", light()});
   sprites.push_back({"Panel", panel(900, 640, hex(0xFFFFFF), 48.0f)});
   sprites.push_back({"Hint_Bubble", panel(960, 220, hex(0xFFFFFF), 60.0f)});
-  sprites.push_back({"Top_Bar", panel(1080, 220, hex(0x3D7FD9), 40.0f)});
+  // Deep enough for the white level label.
+  sprites.push_back({"Top_Bar", panel(1080, 220, hex(0x2F6DC2), 40.0f)});
   sprites.push_back({"White", Canvas(8, 8, Rgb(1.0f), 1.0f)});
   return sprites;
 }

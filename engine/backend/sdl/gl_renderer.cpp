@@ -168,6 +168,7 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
   if (it != textures_.end()) return it->second.name;
   GpuTexture gpu;
   gpu.owner = texture;
+  ++uploads_;
   gl_.genTextures(1, &gpu.name);
   gl_.bindTexture(GL_TEXTURE_2D, gpu.name);
   gl_.pixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -186,10 +187,14 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
 }
 
 void GlRenderer::bindTextures(const std::vector<std::shared_ptr<Texture>>& textures) {
+  // Uploads first: an upload binds its texture to the active unit, which must not be one this batch
+  // has already bound.
+  GLuint names[kMaxBatchTextures];
+  for (int slot = 0; slot < kMaxBatchTextures; ++slot)
+    names[slot] = slot < static_cast<int>(textures.size()) ? textureFor(textures[static_cast<std::size_t>(slot)]) : white_;
   for (int slot = 0; slot < kMaxBatchTextures; ++slot) {
-    const GLuint name = slot < static_cast<int>(textures.size()) ? textureFor(textures[static_cast<std::size_t>(slot)]) : white_;
     gl_.activeTexture(GL_TEXTURE0 + static_cast<GLenum>(slot));
-    gl_.bindTexture(GL_TEXTURE_2D, name);
+    gl_.bindTexture(GL_TEXTURE_2D, names[slot]);
   }
   gl_.activeTexture(GL_TEXTURE0);
 }
@@ -242,8 +247,10 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
   stats.drawCalls = 0;
   stats.triangles = 0;
   stats.instances = 0;
+  uploads_ = 0;
   const glm::ivec2 size = glm::max(drawableSize, glm::ivec2(1));
   ensureTarget(size);
+  for (const std::shared_ptr<Texture>& texture : frame.preloads) textureFor(texture);
   gl_.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
   gl_.viewport(0, 0, size.x, size.y);
   gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -261,6 +268,7 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
     gl_.blitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  stats.textureUploads = uploads_;
   checkErrors("drawing a frame");
   if (++frames_ % 120 == 0) sweepCaches();
 }

@@ -78,6 +78,7 @@ class GlRenderer {
   std::vector<InstanceData> instances_;
   std::vector<float> uiVertices_;
   std::int64_t frames_ = 0;
+  int uploads_ = 0;  // in the frame being drawn
   bool reportedError_ = false;
 };
 

@@ -141,6 +141,26 @@ TEST_F(SelectionTest, ASecondFingerOnAHeldPieceKeepsItUntilTheLastLetsGo) {
   EXPECT_EQ(events, (std::vector<std::string>{"select a finger 0 frame 1", "release a finger 1 frame 6"}));
 }
 
+TEST_F(SelectionTest, WithExclusiveSelectionOtherFingersTakeNothingWhileOneIsHeld) {
+  t.scene().createObject("touch").addComponent<engine::TouchInput>().exclusiveSelection = true;
+  engine::SceneObject& a = piece("a", {2.5f, 0.5f, 3.5f});
+  engine::SceneObject& b = piece("b", {6.5f, 0.5f, 3.5f});
+  record(a);
+  record(b);
+  // Finger 1 presses b, then a, while finger 0 holds a; once a is let go, a fresh press takes b.
+  t.backend.play(FingerScript(0).down(pixelOf(a)).hold(4).up());
+  t.backend.play(FingerScript(1).hold(1).down(pixelOf(b)).up().down(pixelOf(a)).hold(1));
+  t.frames(3);
+  EXPECT_TRUE(filtered(b).empty());
+  t.frame();
+  EXPECT_EQ(filtered(a), std::vector<int>{0}) << "the second finger does not join the held piece";
+  t.frames(3);
+  t.backend.play(FingerScript(2).down(pixelOf(b)).up());
+  t.frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"select a finger 0 frame 1", "release a finger 0 frame 6",
+                                              "select b finger 2 frame 8", "release b finger 2 frame 9"}));
+}
+
 TEST_F(SelectionTest, DisabledOrDestroyedSelectablesDropTheirFingersQuietly) {
   engine::SceneObject& a = piece("a", {2.5f, 0.5f, 3.5f});
   record(a);

@@ -6,6 +6,8 @@
 #include "engine/render/meshes.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/renderers.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "tests/engine/render/demo_scene.h"
 #include "tests/support/test_engine.h"
@@ -163,6 +165,17 @@ TEST(FrameBatching, MissingCameraOrShaderIsReportedOnceAndTheFrameGoesOn) {
   EXPECT_EQ(frame.batches[0].shader, engine::ShaderKind::Lit);
   ASSERT_EQ(log.errors().size(), 1u);
   EXPECT_NE(log.errors()[0].find("'toon'"), std::string::npos);
+}
+
+TEST(FrameBatching, PreloadedTexturesReachTheNextFrameOnceWhileTheyStillExist) {
+  FrameFixture f;
+  auto kept = engine::Texture::solid("Kept", engine::Color::white());
+  auto dropped = engine::Texture::solid("Dropped", engine::Color::white());
+  f.t.engine.renderers().preload(kept);
+  f.t.engine.renderers().preload(dropped);
+  dropped.reset();
+  EXPECT_EQ(f.build().preloads, std::vector<std::shared_ptr<engine::Texture>>{kept});
+  EXPECT_TRUE(f.build().preloads.empty()) << "a preload is handed over once";
 }
 
 TEST(UiGrouping, QuadsStayInOrderAndAGroupBindsAtMostEightTextures) {

@@ -14,9 +14,10 @@ using ui_testing::UiFixture;
 
 struct ScreenCase {
   glm::ivec2 screen;
-  float match;
+  float match;  // below 0: the Expand mode
   float scale;
 };
+constexpr float kExpand = -1.0f;
 
 class CanvasScaling : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -25,7 +26,10 @@ class CanvasScaling : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(CanvasScaling, PlacesAndHitsAnAnchoredButtonOnEveryScreen) {
   const ScreenCase c = GetParam();
   UiFixture f(c.screen);
-  f.canvas->setMatchWidthOrHeight(c.match);
+  if (c.match == kExpand)
+    f.canvas->setScreenMatch(engine::Canvas::ScreenMatch::Expand);
+  else
+    f.canvas->setMatchWidthOrHeight(c.match);
   engine::SceneObject& o = f.element("Button", {1, 1}, {-150, -100}, {200, 100});
   o.addComponent<Image>();
   int clicks = 0;
@@ -54,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
                                            ScreenCase{{1920, 1080}, 0.5f, 1.0f},  // landscape: the blend
                                            ScreenCase{{1920, 1080}, 0.0f, 1920.0f / 1080.0f},
                                            ScreenCase{{1920, 1080}, 1.0f, 1080.0f / 1920.0f},
-                                           ScreenCase{{1080, 2340}, 0.0f, 1.0f}));  // a tall phone, matching width
+                                           ScreenCase{{1080, 2340}, 0.0f, 1.0f},  // a tall phone, matching width
+                                           // Expand: the reference fits whole, by the tighter side
+                                           ScreenCase{{540, 960}, kExpand, 0.5f}, ScreenCase{{1080, 2340}, kExpand, 1.0f},
+                                           ScreenCase{{1920, 1080}, kExpand, 1080.0f / 1920.0f},
+                                           ScreenCase{{2400, 800}, kExpand, 800.0f / 1920.0f},
+                                           ScreenCase{{1200, 1200}, kExpand, 1200.0f / 1920.0f}));
 
 TEST(Canvas, KeepsElementsInsideTheSafeArea) {
   UiFixture f({1080, 1920});

@@ -210,6 +210,34 @@ TEST(DropTest, PickingTheSameStackUpWhileItFliesCancelsItsLanding) {
   expectAllAt(*first, at(f.spawn(0)));
 }
 
+// The game lets one finger hold a stack at a time; this board's touch input does not, so two
+// single-piece stacks can be let go over one empty spawn slot within one flight. The second landing
+// finds the first stack, of another cell, on the slot: it flies back rather than merge the two.
+TEST(DropTest, ALandingOnAnotherCellsStackFliesBackInsteadOfMerging) {
+  engine::CaptureSink log;
+  WrapperLevelData level;
+  level.LevelData = {{1, 0}, {4, 1}};
+  DragFixture f(level);
+  f.start();
+  Piece* first = f.stack(0);
+  Piece* second = f.stack(1);
+  ASSERT_FALSE(f.spawn(2)->piece);
+  const glm::vec2 over = f.screenOf(at(f.spawn(2)) + glm::vec3(0.5f, 0.0f, 0.5f));
+  f.backend().play(engine::FingerScript(0).down(f.grip(*first)).dragTo(over, 6).up());
+  f.backend().play(engine::FingerScript(1).down(f.grip(*second)).dragTo(over, 9).up());
+  f.frames(100);
+
+  EXPECT_EQ(f.spawn(2)->piece.get(), first);
+  EXPECT_EQ(first->slot.get(), f.spawn(2));
+  EXPECT_TRUE(first->ContainPiece.empty()) << "the first stack took in another cell's piece";
+  EXPECT_TRUE(second->ContainPiece.empty());
+  EXPECT_EQ(second->slot.get(), f.spawn(1));
+  EXPECT_EQ(f.spawn(1)->piece.get(), second);
+  expectAllAt(*second, at(f.spawn(1)));
+  EXPECT_TRUE(colliderOn(first) && colliderOn(second)) << "both can be picked up again";
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
 TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
   WrapperLevelData level;
   level.LevelData = {{1, 2, 3, 0}};

@@ -1,12 +1,16 @@
-// The expanding settings menu: where its items go, their fades, and the main button's half turn.
+// The expanding settings menu: where its items go (in the menu's own space, so they follow it when the
+// screen changes size), their fades, and the main button's half turn.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/log.h"
+#include "engine/ui/canvas.h"
 #include "game/screens/SettingsMenu.h"
 #include "game/screens/SettingsMenuItem.h"
 #include "tests/game/screens/screens_fixture.h"
@@ -16,7 +20,8 @@ namespace {
 using screens_testing::ScreensFixture;
 
 struct MenuFixture : ScreensFixture {
-  explicit MenuFixture(int itemCount) {
+  // `inactiveItem`: the index of an item whose object is inactive as the scene loads, or -1.
+  explicit MenuFixture(int itemCount, int inactiveItem = -1) {
     {
       engine::Scene::Construction construction(scene());
       engine::SceneObject& menuObject = element("Menu", {300, 700}, {160, 160});
@@ -27,6 +32,7 @@ struct MenuFixture : ScreensFixture {
                                          &menuObject.transform());
         o.addComponent<engine::Image>();
         items.push_back(&o.addComponent<SettingsMenuItem>());
+        if (i == inactiveItem) o.setActive(false);
       }
       menu = &menuObject.addComponent<SettingsMenu>();
       menu->spacing = {0.0f, 80.0f};
@@ -39,7 +45,10 @@ struct MenuFixture : ScreensFixture {
     seconds(0.5f);
   }
 
-  glm::vec2 itemPosition(int i) const { return glm::vec2(items[static_cast<std::size_t>(i)]->transform().position()); }
+  // In the menu's own space.
+  glm::vec2 itemPosition(int i) const {
+    return glm::vec2(items[static_cast<std::size_t>(i)]->transform().localPosition());
+  }
   float itemAlpha(int i) const { return items[static_cast<std::size_t>(i)]->img->alpha(); }
   // Whether the gear stands turned by that many degrees about the screen's normal.
   bool gearTurnedBy(float degrees) const {
@@ -55,7 +64,7 @@ struct MenuFixture : ScreensFixture {
 TEST(SettingsMenu, ExpandsItemsOneSpacingApartFromTheRecordedButtonAndCollapsesThemBackOntoIt) {
   MenuFixture f(3);
   const glm::vec2 anchor = f.menu->mainButtonPosition();
-  EXPECT_EQ(anchor, glm::vec2(f.gear->transform().position()));
+  EXPECT_EQ(anchor, glm::vec2(f.gear->transform().localPosition()));
   EXPECT_EQ(f.gear->transform().siblingIndex(), 3) << "the main button is drawn above the items";
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(glm::distance(f.itemPosition(i), anchor), 0.0f, 1e-3f) << "collapsed at start";
@@ -110,6 +119,53 @@ TEST(SettingsMenu, ASecondQuickClickCollapsesWhileTheExpandIsStillRunning) {
     EXPECT_NEAR(f.itemPosition(i).y, anchor.y, 1e-3f);
     EXPECT_EQ(f.itemAlpha(i), 0.0f);
   }
+}
+
+// The menu sits at a fixed place of its canvas; after the screen changes size (a shrink, a turn to
+// landscape) its items still open beside the gear, one scaled spacing apart, and gather under it.
+TEST(SettingsMenu, OpensBesideTheGearAfterTheScreenChangesSize) {
+  for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1920, 1080), glm::ivec2(3000, 900)}) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    MenuFixture f(3);
+    f.t.backend.setScreenSize(screen);
+    f.t.frame();
+    const float scale = f.canvasObject->getComponent<engine::Canvas>()->scaleFactor();
+    const glm::vec2 gear(f.gear->transform().position());
+    f.tap(*f.gear);
+    f.seconds(0.5f);
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec2 item(f.items[static_cast<std::size_t>(i)]->transform().position());
+      EXPECT_NEAR(item.x, gear.x, 1e-2f) << "item " << i;
+      EXPECT_NEAR(item.y, gear.y + 80.0f * scale * static_cast<float>(i + 1), 1e-2f) << "item " << i;
+    }
+    f.tap(*f.gear);
+    f.seconds(0.5f);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(glm::distance(glm::vec2(f.items[static_cast<std::size_t>(i)]->transform().position()), gear), 0.0f,
+                  1e-2f);
+  }
+}
+
+// An item whose object is inactive as the scene loads has not taken its transform yet: the menu says
+// so and runs with the others; once the item is active it opens and closes with them.
+TEST(SettingsMenu, AnItemInactiveAtLoadIsReportedAndJoinsOnceActive) {
+  engine::CaptureSink log;
+  MenuFixture f(3, 1);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("inactive"), std::string::npos) << log.errors()[0];
+  const glm::vec2 anchor = f.menu->mainButtonPosition();
+  f.tap(*f.gear);
+  f.seconds(0.5f);
+  EXPECT_NEAR(f.itemPosition(2).y, anchor.y + 240.0f, 1e-3f);
+
+  f.items[1]->sceneObject().setActive(true);
+  f.tap(*f.gear);
+  f.seconds(0.5f);
+  f.tap(*f.gear);
+  f.seconds(0.5f);
+  EXPECT_NEAR(f.itemPosition(1).y, anchor.y + 160.0f, 1e-3f);
+  EXPECT_EQ(f.itemAlpha(1), 1.0f);
+  EXPECT_EQ(log.errors().size(), 1u);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ class MeshRenderer : public Renderer {
   // Whether a mesh that drops a shadow (Mesh::dropsShadow) does so for this renderer.
   bool castShadow = true;
 
+  void collect(DrawCollector& out) const override;
+
  private:
   std::shared_ptr<const Mesh> mesh_;
 };

@@ -61,6 +61,8 @@ class ParticleSystem : public Renderer {
   // Advances the particles by seconds of game time (the per-frame step calls it).
   void simulate(float seconds);
 
+  void collect(DrawCollector& out) const override;
+
  protected:
   const char* defaultShader() const override { return shaders::kParticle; }
   void onStart() override;

@@ -16,6 +16,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "app/screenshot.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/cameras.h"
@@ -138,7 +139,7 @@ TEST_F(GameScreenshot, LevelZeroShowsTheBoardItsStacksAndTheTopBar) {
   ASSERT_NE(shot, nullptr);
   ASSERT_EQ(glm::ivec2(shot->width(), shot->height()), kScreen);
   const std::filesystem::path file = std::filesystem::absolute("level0_screenshot.png");
-  if (engine::SdlBackend::writePng(*shot, file)) std::printf("level 0 screenshot: %s\n", file.c_str());
+  if (app::writePng(*shot, file)) std::printf("level 0 screenshot: %s\n", file.c_str());
   ASSERT_NE(board_, nullptr);
   ASSERT_NE(camera_, nullptr);
   ASSERT_EQ(board_->_columns, 5);
@@ -230,7 +231,7 @@ TEST_F(GameScreenshot, TheLargestBoardDrawsInAtMostSixteenCalls) {
   const engine::Texture* shot = play(15, 40);
   ASSERT_NE(shot, nullptr);
   const std::filesystem::path file = std::filesystem::absolute("level15_screenshot.png");
-  if (engine::SdlBackend::writePng(*shot, file)) std::printf("level 15 screenshot: %s\n", file.c_str());
+  if (app::writePng(*shot, file)) std::printf("level 15 screenshot: %s\n", file.c_str());
   ASSERT_NE(board_, nullptr);
   EXPECT_EQ(board_->_columns - 2, 7);
   EXPECT_EQ(board_->_rows - 2, 9);

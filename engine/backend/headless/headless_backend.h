@@ -1,6 +1,8 @@
 #pragma once
 // The headless backend: no window, no GPU, no sound card. Every frame is exactly 1/60 s of real and
 // game time, so runs are deterministic; tests queue pointer events that arrive with the next frame.
+// It draws nothing: the engine still builds every frame's draw list (Engine::lastFrame), and the
+// backend counts the frames it was handed.
 
 #include <deque>
 #include <vector>
@@ -27,7 +29,8 @@ class HeadlessBackend : public Backend {
     return safeArea_.z > 0 && safeArea_.w > 0 ? safeArea_ : Backend::safeArea();
   }
   void setSafeArea(glm::ivec4 area) { safeArea_ = area; }
-  void render(Engine&) override {}
+  void render(const RenderFrame&) override { ++framesRendered_; }
+  long long framesRendered() const { return framesRendered_; }
   void endFrame(const Time&) override {}
   RecordingAudioDevice& audio() override { return audio_; }
   RecordingHapticsDevice& haptics() override { return haptics_; }
@@ -50,6 +53,7 @@ class HeadlessBackend : public Backend {
   std::vector<PointerEvent> queued_;
   std::deque<std::vector<PointerEvent>> scripted_;  // front: the next frame's
   long long frames_ = 0;
+  long long framesRendered_ = 0;
   bool quit_ = false;
 };
 

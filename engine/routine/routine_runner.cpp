@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/component.h"
@@ -87,14 +88,7 @@ void RoutineRunner::advance(Running& routine) {
     // Hold the enumerator: the routine may be stopped (and later dropped) from inside its own step.
     const std::shared_ptr<Enumerator> top = routine.stack.back();
     bool more = false;
-    try {
-      more = top->moveNext();
-    } catch (const std::exception& e) {
-      log::error(std::string("a routine ended with an error: ") + e.what(), ownerObject(routine));
-      finish(routine);
-      return;
-    } catch (...) {
-      log::error("a routine ended with a non-standard exception", ownerObject(routine));
+    if (!guardedCall("a routine", ownerObject(routine), [&] { more = top->moveNext(); })) {
       finish(routine);
       return;
     }
@@ -148,13 +142,8 @@ bool RoutineRunner::ready(Running& routine) {
     case Running::Wait::EndOfFrame: return false;
     case Running::Wait::Until:
       if (!routine.condition) return true;
-      try {
-        return routine.condition();
-      } catch (const std::exception& e) {
-        log::error(std::string("a routine's wait condition failed: ") + e.what(), ownerObject(routine));
-      } catch (...) {
-        log::error("a routine's wait condition failed with a non-standard exception", ownerObject(routine));
-      }
+      bool met = false;
+      if (guardedCall("a routine's wait condition", ownerObject(routine), [&] { met = routine.condition(); })) return met;
       finish(routine);
       return false;
   }

@@ -1,8 +1,6 @@
 #include "engine/scene/component.h"
 
-#include <exception>
-#include <string>
-
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/routine/routine_runner.h"
@@ -17,15 +15,7 @@ namespace {
 // take the frame, and the game, down with it.
 template <class Step>
 void guarded(const Component& component, const char* name, Step&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    log::error(std::string(name) + " of '" + component.sceneObject().name() + "' threw: " + e.what(),
-               &component.sceneObject());
-  } catch (...) {
-    log::error(std::string(name) + " of '" + component.sceneObject().name() + "' threw a non-standard exception",
-               &component.sceneObject());
-  }
+  guardedCall(name, &component.sceneObject(), std::forward<Step>(step));
 }
 
 }  // namespace

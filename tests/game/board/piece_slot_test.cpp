@@ -91,16 +91,17 @@ TEST(PieceEvents, CallbacksRunInOrderAndMayChangeTheListWhileRaised) {
   PieceEvent::Handle second = 0;
   const PieceEvent::Handle first = p.OnSelected.Add([&](Piece& piece) {
     calls.push_back(&piece == &p ? "first" : "wrong");
-    p.OnSelected.Remove(second);                                  // removed while raised
+    p.OnSelected.Remove(second);                                  // removed while raised: not called
     p.OnSelected.Add([&](Piece&) { calls.push_back("added"); });  // counts from the next raise
   });
   second = p.OnSelected.Add([&](Piece&) { calls.push_back("second"); });
+  p.OnSelected.Add([&](Piece&) { calls.push_back("third"); });
   p.Selected();
-  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
   calls.clear();
   p.OnSelected.Remove(first);
   p.Selected();
-  EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
   // No callbacks: nothing happens.
   p.Deselected();
 }

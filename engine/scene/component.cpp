@@ -49,7 +49,7 @@ void Component::refreshLifecycle() {
     live_ = false;
     guarded(*this, "onDisable", [this] { onDisable(); });
   }
-  if (!owner_->activeInHierarchy()) engine().routines().stopAll(*this);
+  if (!owner_->activeInHierarchy()) engine().routines().stopAll(this);
 }
 
 void Component::runStart() {
@@ -66,10 +66,10 @@ void Component::runDestroy() {
     live_ = false;
     guarded(*this, "onDisable", [this] { onDisable(); });
   }
-  engine().routines().stopAll(*this);
+  engine().routines().stopAll(this);
   if (created_) guarded(*this, "onDestroy", [this] { onDestroy(); });
   // Again: onDestroy may have started one, and its frame must go while the component still exists.
-  engine().routines().stopAll(*this);
+  engine().routines().stopAll(this);
   endLife();
 }
 
@@ -78,12 +78,12 @@ RoutineHandle Component::startRoutine(std::shared_ptr<Enumerator> routine) {
     log::error("cannot start a routine on '" + owner_->name() + "': the object is inactive", owner_);
     return {};
   }
-  return engine().routines().start(*this, std::move(routine));
+  return engine().routines().start({this, lifeToken(), owner_}, std::move(routine));
 }
 
 void Component::stopRoutine(RoutineHandle handle) { engine().routines().stop(handle); }
 
-void Component::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Component::stopAllRoutines() { engine().routines().stopAll(this); }
 
 void Component::destroy() { owner_->scene().scheduleDestroy(*this); }
 

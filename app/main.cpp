@@ -98,6 +98,9 @@ int run(const app::Options& options, const char* argv0) {
   if (!options.headless)
     if (const std::optional<int> exitCode = runWindowed(options, engineOptions)) return *exitCode;
   engine::HeadlessBackend backend;
+  // Nobody sees a headless run's frames, so none are built: an autoplay runs several times faster.
+  // (The tests build and check the draw list on this same backend.)
+  backend.setDrawsFrames(false);
   engine::Engine engine(backend, engineOptions);
   loadFirstScene(engine);
   return play(engine, options, 600);

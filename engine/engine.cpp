@@ -75,7 +75,8 @@ HapticsDevice& Engine::hapticsDevice() const { return backend_.haptics(); }
 //                     shake shows in the frame it happens
 //    7. destruction   objects and components destroyed during the frame are gone
 //    8. render        the engine builds the frame's draw list from the scene, its camera and the UI,
-//                     and hands it to the backend, which only draws it
+//                     and hands it to the backend, which only draws it (skipped for a backend that
+//                     draws no frames)
 //    9. end of frame  routines waiting for the end of the frame
 //   10. scene change  a load requested during the frame is carried out
 void Engine::runFrame() {
@@ -95,8 +96,10 @@ void Engine::runFrame() {
   tweens_->update();
   cameras_->updateRigs();
   scene_->flushDestroyed();
-  buildFrame();
-  backend_.render(*frame_);
+  if (backend_.drawsFrames()) {
+    buildFrame();
+    backend_.render(*frame_);
+  }
   routines_->resumeEndOfFrame();
   scenes_->applyPendingLoad();
   backend_.endFrame(time_);

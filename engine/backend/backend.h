@@ -53,6 +53,8 @@ class Backend {
     const glm::ivec2 size = screenSize();
     return {0, 0, size.x, size.y};
   }
+  // Whether frames are built and handed to render at all: a run that nobody sees may say no.
+  virtual bool drawsFrames() const { return true; }
   // Draws the frame the engine built. The frame is valid for the call only.
   virtual void render(const RenderFrame& frame) = 0;
   // Reads back the next frame drawn into capture(); backends that draw nothing ignore it.

@@ -2,7 +2,7 @@
 // The headless backend: no window, no GPU, no sound card. Every frame is exactly 1/60 s of real and
 // game time, so runs are deterministic; tests queue pointer events that arrive with the next frame.
 // It draws nothing: the engine still builds every frame's draw list (Engine::lastFrame), and the
-// backend counts the frames it was handed.
+// backend counts the frames it was handed, unless told that nobody looks (setDrawsFrames(false)).
 
 #include <deque>
 #include <vector>
@@ -29,6 +29,8 @@ class HeadlessBackend : public Backend {
     return safeArea_.z > 0 && safeArea_.w > 0 ? safeArea_ : Backend::safeArea();
   }
   void setSafeArea(glm::ivec4 area) { safeArea_ = area; }
+  bool drawsFrames() const override { return drawsFrames_; }
+  void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
   void render(const RenderFrame&) override { ++framesRendered_; }
   long long framesRendered() const { return framesRendered_; }
   void endFrame(const Time&) override {}
@@ -54,6 +56,7 @@ class HeadlessBackend : public Backend {
   std::deque<std::vector<PointerEvent>> scripted_;  // front: the next frame's
   long long frames_ = 0;
   long long framesRendered_ = 0;
+  bool drawsFrames_ = true;
   bool quit_ = false;
 };
 

@@ -60,7 +60,6 @@ class Material {
 
   const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
   const std::map<std::string, glm::vec4>& vectors() const { return vectors_; }
-  const std::map<std::string, Color>& colors() const { return colors_; }
 
  private:
   std::string shader_;

@@ -49,8 +49,6 @@ class ParticleSystem : public Renderer {
 
   // Starts again from the burst (the system plays by itself when it starts).
   void play();
-  // Ends the emission; live particles fade out as usual.
-  void stopEmitting() { emitting_ = false; }
   bool emitting() const { return emitting_; }
   bool alive() const { return emitting_ || !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }

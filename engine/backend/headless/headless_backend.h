@@ -43,9 +43,6 @@ class HeadlessBackend : public Backend {
   void play(const FingerScript& script);
   // A press and release at a point: down in the next frame, up in the one after.
   void tap(glm::vec2 position, int finger = 0) { play(FingerScript(finger).down(position).up()); }
-  // Frames of played scripts still to come.
-  int scriptedFramesLeft() const { return static_cast<int>(scripted_.size()); }
-  void requestQuit() { quit_ = true; }
 
  private:
   glm::ivec2 screenSize_;
@@ -57,7 +54,6 @@ class HeadlessBackend : public Backend {
   long long frames_ = 0;
   long long framesRendered_ = 0;
   bool drawsFrames_ = true;
-  bool quit_ = false;
 };
 
 }  // namespace engine

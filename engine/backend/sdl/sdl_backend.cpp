@@ -130,14 +130,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
   std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(impl)));
   const char* version = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_RENDERER));
-  backend->glVersion_ = version ? version : "unknown GL";
-  log::info("rendering with " + backend->glVersion_ + " on " + (renderer ? renderer : "an unknown renderer") + " (video: " +
+  log::info(std::string("rendering with ") + (version ? version : "an unknown GL") + " on " + (renderer ? renderer : "an unknown renderer") + " (video: " +
             SDL_GetCurrentVideoDriver() + ")");
   backend->refreshSizes();
   return backend;
 }
-
-bool SdlBackend::isEs() const { return impl_->api.es; }
 
 AudioDevice& SdlBackend::audio() {
   if (impl_->sdlAudio && impl_->sdlAudio->isOpen()) return *impl_->sdlAudio;

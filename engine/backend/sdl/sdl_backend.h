@@ -53,9 +53,6 @@ class SdlBackend final : public Backend {
 
   // What the last rendered frame cost.
   const RenderStats& renderStats() const { return stats_; }
-  // "OpenGL ES 3.2 Mesa ..." or the desktop version string.
-  const std::string& glVersion() const { return glVersion_; }
-  bool isEs() const;
 
   // The background pause, as the app's lifecycle events set it.
   bool paused() const { return backgrounded_ || minimised_; }
@@ -75,7 +72,6 @@ class SdlBackend final : public Backend {
   bool minimised_ = false;
   bool resumed_ = false;
   RenderStats stats_;
-  std::string glVersion_;
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
 };

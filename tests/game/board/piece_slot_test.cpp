@@ -106,6 +106,24 @@ TEST(PieceEvents, CallbacksRunInOrderAndMayChangeTheListWhileRaised) {
   p.Deselected();
 }
 
+TEST(PieceEvents, ACallbackThatThrowsIsLoggedAgainstThePieceAndTheOthersStillRun) {
+  TempDataFolder data;
+  BoardWorld w(data);
+  Piece& p = loosePiece(w);
+  engine::CaptureSink log;
+  int calls = 0;
+  p.OnDeselected.Add([](Piece&) { throw 42; });
+  p.OnDeselected.Add([](Piece&) { throw std::runtime_error("no slot"); });
+  p.OnDeselected.Add([&](Piece&) { ++calls; });
+  p.Deselected();
+  p.Deselected();
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(log.errors().size(), 4u);
+  const std::string name = p.sceneObject().name();
+  EXPECT_EQ(log.errors()[0], "an OnDeselected callback of '" + name + "' threw: unknown exception");
+  EXPECT_EQ(log.errors()[1], "an OnDeselected callback of '" + name + "' threw: no slot");
+}
+
 TEST(PieceEvents, AFingerOnADealtPieceSelectsAndReleasesIt) {
   TempDataFolder data;
   data.level(0, kFiveStacks);

@@ -53,6 +53,12 @@ class DrawCollector {
   std::vector<std::string>& warnedShaders_;
   // For each key, the batches made so far (several when textures overflow the slots).
   std::map<BatchKey, std::vector<std::size_t>> open_;
+  // Renderers come in runs of the same kind: the last key's batches, found without the map.
+  BatchKey lastKey_{};
+  std::vector<std::size_t>* lastCandidates_ = nullptr;
+  // The same holds for shader names: the last one and its kind.
+  std::string lastShader_;
+  ShaderKind lastShaderKind_ = ShaderKind::Lit;
 };
 
 inline glm::vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }

@@ -31,7 +31,11 @@ void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shad
                         const std::shared_ptr<Texture>& texture, InstanceData instance) {
   const int order = blend == BlendMode::Opaque ? 0 : sortingOrder;
   const BatchKey key{mesh->id(), static_cast<int>(shader), static_cast<int>(blend), order};
-  std::vector<std::size_t>& candidates = open_[key];
+  if (!lastCandidates_ || key != lastKey_) {
+    lastKey_ = key;
+    lastCandidates_ = &open_[key];  // map nodes stay where they are as the map grows
+  }
+  std::vector<std::size_t>& candidates = *lastCandidates_;
   DrawBatch* batch = nullptr;
   int slot = -1;
   for (std::size_t index : candidates) {
@@ -71,8 +75,13 @@ glm::mat4 DrawCollector::billboard(const glm::vec3& position, glm::vec2 size) co
 }
 
 ShaderKind DrawCollector::shaderOf(const Material& material, const SceneObject& object) {
+  if (!lastShader_.empty() && material.shader() == lastShader_) return lastShaderKind_;
   ShaderKind kind = ShaderKind::Lit;
-  if (shaderKindFromName(material.shader(), kind)) return kind;
+  if (shaderKindFromName(material.shader(), kind)) {
+    lastShader_ = material.shader();
+    lastShaderKind_ = kind;
+    return kind;
+  }
   if (std::find(warnedShaders_.begin(), warnedShaders_.end(), material.shader()) == warnedShaders_.end()) {
     warnedShaders_.push_back(material.shader());
     log::error(fmt::format("no shader is called '{}'; its renderers draw with \"lit\" (use one of lit, ghost, unlit, "

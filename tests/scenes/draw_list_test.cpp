@@ -2,6 +2,7 @@
 // window would be handed it: what is drawn with which picture and which mapping, and what it costs.
 // The expected values come from the level file and the picture files alone.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -124,10 +125,42 @@ TEST_P(EveryLevelsDrawList, DrawsEachPartWithItsPictureAndStaysInBudget) {
   for (const auto& [cell, count] : pieces) drawn += count;
   EXPECT_GT(drawn, onTheBoard) << "some stacks were dealt";
 
-  // The frame of the win: neon planes, particles and the win screen still fit the budget.
-  scenes::PlayerBot bot(f.engine());
-  ASSERT_TRUE(bot.play(1, 40000)) << bot.problem();
-  EXPECT_LE(f.t.engine.lastFrame().drawCallCount(), kDrawCallBudget);
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+// The richest frames: the largest board as its last cells complete (neon planes, particles) and the
+// win screen comes up. The play itself is drawn only from its last drop on.
+TEST(LargestBoardsDrawList, StaysInBudgetFromTheLastDropToTheWinScreen) {
+  engine::CaptureSink log(true);
+  testing_support::GameSceneFixture f(PICSTACK_DATA_DIR, 15, 1);
+  const auto record = GameModel(f.t.engine).GetLevelData(15);
+  ASSERT_TRUE(record.has_value());
+  f.t.backend.setDrawsFrames(false);
+  scenes::PlayerBotSettings settings;
+  settings.tapNextLevel = false;  // stay on the win screen
+  scenes::PlayerBot bot(f.engine(), settings);
+  const auto step = [&] {
+    bot.tick();
+    f.t.frame();
+  };
+  // All drops but the last undrawn; from then on every frame is drawn, until the win screen shows.
+  const int drops = static_cast<int>(record->LevelData.size());
+  for (int i = 0; i < 40000 && (bot.reports().empty() || bot.reports().back().drops < drops - 1); ++i) step();
+  ASSERT_EQ(bot.reports().back().drops, drops - 1) << bot.problem();
+  f.t.backend.setDrawsFrames(true);
+  const long long renderedBefore = f.t.backend.framesRendered();
+  int worst = 0, drawn = 0;
+  for (int i = 0; i < 40000 && bot.levelsWon() == 0; ++i, ++drawn) {
+    step();
+    worst = std::max(worst, f.t.engine.lastFrame().drawCallCount());
+  }
+  ASSERT_EQ(bot.levelsWon(), 1) << bot.problem();
+  for (int i = 0; i < 240; ++i, ++drawn) {  // the win screen waits 3 s, then comes up
+    step();
+    worst = std::max(worst, f.t.engine.lastFrame().drawCallCount());
+  }
+  EXPECT_EQ(f.t.backend.framesRendered() - renderedBefore, drawn) << "frames are built again once asked for";
+  EXPECT_LE(worst, kDrawCallBudget);
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

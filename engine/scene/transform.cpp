@@ -59,7 +59,9 @@ glm::vec3 eulerDegreesFromQuat(const glm::quat& rotation) {
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(q);
+  const glm::quat normalised = glm::normalize(q);
+  if (normalised == localRotation_) return;
+  localRotation_ = normalised;
   changed();
 }
 
@@ -74,15 +76,13 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
-  changed();
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition);
 }
 
 glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(const glm::quat& worldRotation) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
-  changed();
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

@@ -34,6 +34,7 @@ class Transform {
 
   glm::vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     changed();
   }
@@ -43,6 +44,7 @@ class Transform {
   void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEulerDegrees(degrees)); }
   glm::vec3 localScale() const { return localScale_; }
   void setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     changed();
   }

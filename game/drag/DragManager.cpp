@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/haptics/haptics.h"
@@ -178,9 +179,8 @@ void DragManager::DeSelectedPiece(Piece& piece) {
     if (engine::Collider* collider = hit->collider.get()) slot = collider->sceneObject().getComponent<Slot>();
 
   DragLevelManager* board = dragLevelManager.get();
-  if (slot && !board)
-    engine::log::error("DragManager has no dragLevelManager to ask about the drop; set it in the scene",
-                       &sceneObject());
+  PICSTACK_REPORT_IF(slot && !board, &sceneObject(),
+                     "DragManager has no dragLevelManager to ask about the drop; set it in the scene");
 
   const engine::Ref<DragManager> self(this);
   const engine::Ref<Piece> pieceRef(piece);
@@ -297,29 +297,22 @@ void DragManager::Absorb(Piece& taker, Piece& given) {
 void DragManager::TutorialCheck(const Piece& piece) {
   if (!_gameModel || _gameModel->Tutorial() != 0) return;
   DragLevelManager* board = dragLevelManager.get();
-  if (!board) {
-    engine::log::error("DragManager has no dragLevelManager for the tutorial hint; set it in the scene",
-                       &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!board, &sceneObject(), "DragManager has no dragLevelManager for the tutorial hint; set it in the scene");
   if (board->_parentPiecesTutorial.size() < 2) {
     engine::log::error("DragManager: the tutorial level has fewer than two stacks to place, so no second hint",
                        &sceneObject());
     return;
   }
   if (!board->_parentPiecesTutorial[1].sameTarget(&piece) || board->_complatedPieceCount != 1) return;
-  if (engine::SceneObject* hint = TutorialImage2.get())
-    hint->setActive(true);
-  else
-    engine::log::error("DragManager has no TutorialImage2 to show; set it in the scene", &sceneObject());
+  engine::SceneObject* hint = TutorialImage2.get();
+  PICSTACK_FAIL_IF(!hint, &sceneObject(), "DragManager has no TutorialImage2 to show; set it in the scene");
+  hint->setActive(true);
 }
 
 void DragManager::Refill() {
-  if (DragLevelManager* board = dragLevelManager.get())
-    board->ReLoad();
-  else
-    engine::log::error("DragManager has no dragLevelManager to deal the next stack; set it in the scene",
-                       &sceneObject());
+  DragLevelManager* board = dragLevelManager.get();
+  PICSTACK_FAIL_IF(!board, &sceneObject(), "DragManager has no dragLevelManager to deal the next stack; set it in the scene");
+  board->ReLoad();
 }
 
 }  // namespace tq::vorn::game

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -39,36 +41,44 @@ std::string describe(sqlite3_stmt* stmt, int column) {
   }
 }
 
-}  // namespace
+// The native store: one SQLite table of keys and integers.
+class SqliteKeyValueStore final : public KeyValueStore {
+ public:
+  SqliteKeyValueStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) { prepare(); }
+  ~SqliteKeyValueStore() override;
 
-KeyValueStore::KeyValueStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) { prepare(); }
+  bool hasKey(std::string_view key) const override { return lookup(key).has_value(); }
+  int getInt(std::string_view key) const override { return lookup(key).value_or(0); }
+  void setInt(std::string_view key, int value) override;
+  const fs::path& path() const override { return path_; }
 
-void KeyValueStore::prepare() {
+ private:
+  void prepare();
+  // The valid integer under the key, or nothing.
+  std::optional<int> lookup(std::string_view key) const;
+  bool write(std::string_view key, int value);
+
+  sqlite3* db_;
+  fs::path path_;
+  sqlite3_stmt* selectStmt_ = nullptr;
+  sqlite3_stmt* upsertStmt_ = nullptr;
+  mutable std::set<std::string, std::less<>> reportedValues_;  // keys whose bad value was logged
+};
+
+void SqliteKeyValueStore::prepare() {
   sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &selectStmt_, nullptr);
   sqlite3_prepare_v2(db_,
                      "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                      -1, &upsertStmt_, nullptr);
 }
 
-KeyValueStore::~KeyValueStore() {
+SqliteKeyValueStore::~SqliteKeyValueStore() {
   sqlite3_finalize(selectStmt_);
   sqlite3_finalize(upsertStmt_);
   sqlite3_close(db_);
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() { return openFile({}); }
-
-std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const fs::path& path) {
-  OpenedDatabase opened = openDurableDatabase(path, storeSpec());
-  return std::unique_ptr<KeyValueStore>(new KeyValueStore(opened.db, std::move(opened.path)));
-}
-
-std::unique_ptr<KeyValueStore> KeyValueStore::openCopy(const fs::path& path) {
-  OpenedDatabase opened = copyDurableDatabase(path, storeSpec());
-  return std::unique_ptr<KeyValueStore>(new KeyValueStore(opened.db, std::move(opened.path)));
-}
-
-std::optional<int> KeyValueStore::lookup(std::string_view key) const {
+std::optional<int> SqliteKeyValueStore::lookup(std::string_view key) const {
   sqlite3_reset(selectStmt_);
   sqlite3_bind_text(selectStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   const int rc = sqlite3_step(selectStmt_);
@@ -90,11 +100,7 @@ std::optional<int> KeyValueStore::lookup(std::string_view key) const {
   return value;
 }
 
-bool KeyValueStore::hasKey(std::string_view key) const { return lookup(key).has_value(); }
-
-int KeyValueStore::getInt(std::string_view key) const { return lookup(key).value_or(0); }
-
-bool KeyValueStore::write(std::string_view key, int value) {
+bool SqliteKeyValueStore::write(std::string_view key, int value) {
   sqlite3_reset(upsertStmt_);
   sqlite3_bind_text(upsertStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(upsertStmt_, 2, value);
@@ -103,7 +109,7 @@ bool KeyValueStore::write(std::string_view key, int value) {
   return ok;
 }
 
-void KeyValueStore::setInt(std::string_view key, int value) {
+void SqliteKeyValueStore::setInt(std::string_view key, int value) {
   if (write(key, value)) return;
   // The file took its last write: the run goes on in memory from everything it held, and the
   // player's progress keeps moving forward instead of replaying the same level.
@@ -118,6 +124,20 @@ void KeyValueStore::setInt(std::string_view key, int value) {
   path_ = database.path;
   prepare();
   if (!write(key, value)) log::error("the store could not write '" + std::string(key) + "' even in memory");
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() { return openFile({}); }
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const fs::path& path) {
+  OpenedDatabase opened = openDurableDatabase(path, storeSpec());
+  return std::make_unique<SqliteKeyValueStore>(opened.db, std::move(opened.path));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openCopy(const fs::path& path) {
+  OpenedDatabase opened = copyDurableDatabase(path, storeSpec());
+  return std::make_unique<SqliteKeyValueStore>(opened.db, std::move(opened.path));
 }
 
 }  // namespace engine

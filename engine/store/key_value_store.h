@@ -1,16 +1,13 @@
 #pragma once
-// The persistent key-value store: integers by string key, kept in one SQLite file in the user's data
-// folder. Every set is committed before it returns, so a crash right after it loses nothing.
+// The persistent key-value store: integers by string key. Every set is durable before it returns, so
+// a crash right after it loses nothing. Natively the store is one SQLite file in the user's data
+// folder (key_value_store.cpp); the browser build keeps it in the page's own storage instead
+// (backend/web, where the file's name picks the keys the values are kept under). Each build links
+// one implementation of the factories below.
 
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <set>
-#include <string>
 #include <string_view>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -27,35 +24,25 @@ class KeyValueStore {
   // A store that lives only in memory (tests).
   static std::unique_ptr<KeyValueStore> openInMemory();
 
-  ~KeyValueStore();
+  virtual ~KeyValueStore() = default;
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   // A value that is not a 32-bit integer (text, NULL, a blob, a fraction, a number beyond 32 bits:
   // another program wrote it) counts as absent, with an error the first time, so that the caller's
   // default is used; the next set replaces it.
-  bool hasKey(std::string_view key) const;
+  virtual bool hasKey(std::string_view key) const = 0;
   // The integer under the key; 0 when the key is absent.
-  int getInt(std::string_view key) const;
+  virtual int getInt(std::string_view key) const = 0;
   // When the file can no longer be written (the disk is full, it was made read-only), the store
   // moves into memory with everything it held, logs that once, and goes on there.
-  void setInt(std::string_view key, int value);
+  virtual void setInt(std::string_view key, int value) = 0;
 
-  // The file behind the store; empty when it lives in memory.
-  const std::filesystem::path& path() const { return path_; }
+  // The file behind the store; empty when it lives in memory or in the browser's storage.
+  virtual const std::filesystem::path& path() const = 0;
 
- private:
-  KeyValueStore(sqlite3* db, std::filesystem::path path);
-  void prepare();
-  // The valid integer under the key, or nothing.
-  std::optional<int> lookup(std::string_view key) const;
-  bool write(std::string_view key, int value);
-
-  sqlite3* db_;
-  std::filesystem::path path_;
-  sqlite3_stmt* selectStmt_ = nullptr;
-  sqlite3_stmt* upsertStmt_ = nullptr;
-  mutable std::set<std::string, std::less<>> reportedValues_;  // keys whose bad value was logged
+ protected:
+  KeyValueStore() = default;
 };
 
 }  // namespace engine

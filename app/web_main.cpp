@@ -4,11 +4,15 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/web_query.h"
 #include "engine/backend/web/console_sink.h"
@@ -34,11 +38,25 @@ namespace {
 constexpr const char* kDataPath = "/data";
 constexpr const char* kUserPath = "/picstack";
 
+// How long the last engine frames took on the main thread, for the page's benchmark.
+struct FrameTimes {
+  static constexpr std::size_t kKept = 600;
+  std::vector<double> ms;
+  std::size_t next = 0;
+
+  void add(double value) {
+    if (ms.size() < kKept) ms.push_back(value);
+    else ms[next] = value;
+    next = (next + 1) % kKept;
+  }
+};
+
 struct WebGame {
   std::unique_ptr<engine::WebBackend> backend;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<scenes::Autoplay> autoplay;
   bool boardShown = false;
+  FrameTimes times;
 };
 
 // The page's one game: the browser calls the frame loop and the probe with no context of their own.
@@ -64,8 +82,10 @@ void frame(void* user) {
   if (!g.backend->frameDue(g.engine->time().targetFrameRate())) return;
   // The engine logs and goes on where it can; what still escapes ends the game with a message.
   try {
+    const double begin = emscripten_get_now();
     if (g.autoplay && !g.autoplay->done()) g.autoplay->step();
     else g.engine->runFrame();
+    g.times.add(emscripten_get_now() - begin);
     noteBoard(g);
   } catch (const std::exception& e) {
     stop(e.what());
@@ -88,6 +108,21 @@ std::string pageQuery() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* picstack_probe() {
   static std::string text;
   text = game ? scenes::probeScene(*game->engine) : "{}";
+  return text.c_str();
+}
+
+// For the page's benchmark: the main-thread time of the last frames (up to 600), as JSON
+// {"frames": n, "medianMs": m, "p95Ms": p, "renderMs": r, "drawCalls": d}, where the last two are the
+// last frame's GL time and draw calls. The GPU's own work runs beside it in the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* picstack_frame_stats() {
+  static std::string text;
+  if (!game) return "{}";
+  std::vector<double> ms = game->times.ms;
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&ms](double q) { return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+  const engine::RenderStats& stats = game->backend->renderStats();
+  text = fmt::format(R"({{"frames": {}, "medianMs": {:.3f}, "p95Ms": {:.3f}, "renderMs": {:.3f}, "drawCalls": {}}})", ms.size(),
+                     at(0.5), at(0.95), stats.renderMs, stats.drawCalls);
   return text.c_str();
 }
 

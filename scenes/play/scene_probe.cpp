@@ -9,6 +9,10 @@
 #include "engine/camera/cameras.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -43,6 +47,31 @@ bool restsOn(const Piece& piece, const Slot& slot) {
   if (glm::distance(piece.transform().lossyScale(), glm::vec3(1.0f)) > 1e-3f) return false;
   const engine::SceneObject* holder = piece._piecesParent.get();
   return !holder || std::abs(holder->transform().localPosition().y) < 1e-3f;
+}
+
+// The mean colour of the picture a stack shows around its cell's middle, as (r, g, b) in 0..1; null
+// when the stack's model has no picture.
+nlohmann::json pictureColour(const Piece& parent, const DragLevelManager& board) {
+  const engine::SceneObject* model = parent.ShownModel();
+  const engine::MeshRenderer* renderer = model ? model->getComponent<engine::MeshRenderer>() : nullptr;
+  const engine::Material* material = renderer ? renderer->drawnMaterial() : nullptr;
+  const std::shared_ptr<engine::Texture> picture = material ? material->mainTexture() : nullptr;
+  if (!picture || board._columns <= 0) return nullptr;
+  // A picture that gave its pixels up keeps them no longer than this look takes.
+  const bool inMemory = picture->pixelsInMemory();
+  const float cell = board._matResoultion;
+  const glm::ivec2 at(static_cast<int>((static_cast<float>(parent.SlotId % board._columns) + 0.5f) * cell),
+                      picture->height() - 1 - static_cast<int>((static_cast<float>(parent.SlotId / board._columns) + 0.5f) * cell));
+  glm::vec3 sum(0.0f);
+  int n = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx, ++n) {
+      const engine::Color c = picture->pixel(at.x + dx, at.y + dy);
+      sum += glm::vec3(c.r, c.g, c.b);
+    }
+  if (!inMemory) picture->releasePixels();
+  sum /= static_cast<float>(n);
+  return nlohmann::json::array({sum.r, sum.g, sum.b});
 }
 
 const Slot* boardSlotWithId(const DragLevelManager& board, int slotId) {
@@ -85,13 +114,22 @@ std::string probeScene(engine::Engine& engine) {
         (still ? resting : moving) += 1;
       }
       const Slot* own = boardSlotWithId(*board, parent->SlotId);
-      stacks.push_back({{"slot", kind},
-                        {"index", index},
-                        {"slotId", parent->SlotId},
-                        {"pieces", pieces.size()},
-                        {"at", cellCentre(*camera, *slot, screen)},
-                        {"cell", own ? cellCentre(*camera, *own, screen) : nlohmann::json()},
-                        {"rests", rests}});
+      nlohmann::json stack{{"slot", kind},
+                           {"index", index},
+                           {"slotId", parent->SlotId},
+                           {"type", static_cast<int>(parent->segmentType)},
+                           {"pieces", pieces.size()},
+                           {"at", cellCentre(*camera, *slot, screen)},
+                           {"cell", own ? cellCentre(*camera, *own, screen) : nlohmann::json()},
+                           {"rests", rests}};
+      // A whole stack shows its cell's part of the picture on its top: where, and what it shows.
+      if (static_cast<int>(pieces.size()) == engine::meshes::kRingCount && slot == own) {
+        const glm::vec3 top = camera->worldToScreenPoint(slot->transform().position() +
+                                                         glm::vec3(0.5f, engine::meshes::kRingHeight, 0.5f));
+        stack["top"] = topLeft({top.x, top.y}, screen);
+        stack["picture"] = pictureColour(*parent, *board);
+      }
+      stacks.push_back(std::move(stack));
     };
     for (std::size_t k = 0; k < board->_SpawnSlots.size(); ++k) visit(board->_SpawnSlots[k].get(), "spawn", static_cast<int>(k));
     for (const auto& row : board->_slots)

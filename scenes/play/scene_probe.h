@@ -16,12 +16,14 @@ namespace scenes {
 // One JSON object:
 //   {"frame": 120, "screen": [w, h], "level": 0, "board": true, "held": false, "input": true,
 //    "cells": {"complete": 2, "total": 6},
-//    "stacks": [{"slot": "spawn", "index": 0, "slotId": 8, "pieces": 3, "at": [x, y], "cell": [x, y],
-//                "rests": true}, ...],
+//    "stacks": [{"slot": "spawn", "index": 0, "slotId": 8, "type": 1, "pieces": 3, "at": [x, y],
+//                "cell": [x, y], "rests": true}, ...],
 //    "pieces": {"dealt": 21, "resting": 21, "moving": 0, "stranded": 0},
 //    "controls": {"GearButton": [x, y], ...}}
-// "index" is the spawn slot's, from the left (-1 on a board slot); "at" is where the stack stands,
-// "cell" the middle of its own board cell; a piece is resting when
+// "index" is the spawn slot's, from the left (-1 on a board slot); "type" the segment type of the
+// stack's parent piece (two parents of one type do not merge); "at" is where the stack stands,
+// "cell" the middle of its own board cell; a whole stack on its own cell adds "top", the middle of
+// its top ring, and "picture", the picture's colour there as [r, g, b] in 0..1. A piece is resting when
 // it stands still on the slot that holds its stack, moving when it is on its way there, stranded
 // when no slot holds it.
 std::string probeScene(engine::Engine& engine);

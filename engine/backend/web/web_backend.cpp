@@ -133,17 +133,17 @@ void WebBackend::registerCallbacks() {
   const char* canvas = options_.canvas.c_str();
   // Touches keep their canvas as their target wherever they move, so the canvas hears them all.
   // Handled touches are not the page's: it neither scrolls nor zooms, nor makes mouse events of them.
+  // A cancel is the browser's own and cannot be refused (the browser warns of code that tries).
   const auto touch = [](int type, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
     auto& self = *static_cast<WebBackend*>(user);
     self.refreshGeometry();
     const std::vector<WebTouch> changed = changedTouches(*event);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: self.pointers_.touchesStarted(changed, self.queued_); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: self.pointers_.touchesMoved(changed, self.queued_); break;
-      case EMSCRIPTEN_EVENT_TOUCHEND: self.pointers_.touchesEnded(changed, self.queued_); break;
-      default: self.pointers_.touchesCancelled(changed, self.queued_); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART: self.pointers_.touchesStarted(changed, self.queued_); return EM_TRUE;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: self.pointers_.touchesMoved(changed, self.queued_); return EM_TRUE;
+      case EMSCRIPTEN_EVENT_TOUCHEND: self.pointers_.touchesEnded(changed, self.queued_); return EM_TRUE;
+      default: self.pointers_.touchesCancelled(changed, self.queued_); return EM_FALSE;
     }
-    return EM_TRUE;
   };
   emscripten_set_touchstart_callback(canvas, this, EM_FALSE, touch);
   emscripten_set_touchmove_callback(canvas, this, EM_FALSE, touch);

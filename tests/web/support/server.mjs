@@ -39,12 +39,17 @@ export async function serve(root) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const {port} = server.address();
+  let closed = null;
   return {
     url: `http://127.0.0.1:${port}/`,
     hits,
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(resolve);
-    }),
+    // Stops serving (again and again: once is enough).
+    close() {
+      closed = closed || new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(resolve);
+      });
+      return closed;
+    },
   };
 }

@@ -1,0 +1,74 @@
+// Fingers doing what fingers do on a phone: two at once, a touch the browser cancels halfway, the
+// phone turned while a stack is held. Whatever happens, every stack ends up standing on a slot and
+// nothing goes wrong on the console.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+
+import {Game, PHONE_1X, launch} from './support/browser.mjs';
+import {nextMove} from './support/play.mjs';
+
+const halfway = (from, to) => [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2];
+const spawnStacks = (probe) => probe.stacks.filter((s) => s.slot === 'spawn').map((s) => `${s.index}:${s.slotId}:${s.pieces}`);
+
+test('two fingers, a cancelled touch and a turned phone leave no stack stranded', async () => {
+  const session = await launch();
+  try {
+    const game = await Game.open(session, {viewport: PHONE_1X});
+    const fingers = await game.fingers();
+
+    // Two fingers take two stacks at once: one is carried, the other finger holds nothing.
+    let probe = await game.waitUntilIdle();
+    const spawned = probe.stacks.filter((s) => s.slot === 'spawn');
+    assert.ok(spawned.length >= 2);
+    const before = probe.pieces.dealt;
+    const a = await fingers.down(spawned[0].at);
+    const b = await fingers.down(spawned[1].at);
+    for (let i = 1; i <= 8; ++i) {
+      const t = i / 8;
+      await fingers.move(a, [spawned[0].at[0], spawned[0].at[1] - 200 * t]);
+      await fingers.move(b, [spawned[1].at[0] + 60 * t, spawned[1].at[1] - 150 * t]);
+    }
+    probe = await game.probe();
+    assert.equal(probe.held, true);
+    await fingers.up(b);
+    await fingers.up(a);
+    probe = await game.waitUntilIdle();
+    assert.equal(probe.pieces.stranded, 0);
+    assert.equal(probe.pieces.dealt, before);
+
+    // The browser cancels a touch halfway to the cell: the stack goes back to its spawn slot.
+    let move = nextMove(probe);
+    const spawnBefore = spawnStacks(probe);
+    const c = await fingers.down(move.from);
+    await fingers.slide(c, halfway(move.from, move.to), 5);
+    assert.equal((await game.probe()).held, true);
+    await fingers.cancel();
+    probe = await game.waitUntilIdle();
+    assert.deepEqual(spawnStacks(probe), spawnBefore, 'the cancelled stack is back on its spawn slot');
+    assert.equal(probe.pieces.stranded, 0);
+
+    // The phone turns while a stack is held, and turns back before the finger lifts.
+    move = nextMove(probe);
+    const d = await fingers.down(move.from);
+    await fingers.slide(d, halfway(move.from, move.to), 5);
+    await game.page.setViewport({...PHONE_1X, width: PHONE_1X.height, height: PHONE_1X.width, isLandscape: true});
+    await game.frames(10);
+    await fingers.slide(d, [PHONE_1X.height / 2, PHONE_1X.width / 2], 4);
+    await game.page.setViewport(PHONE_1X);
+    await game.frames(10);
+    await fingers.up(d);
+    probe = await game.waitUntilIdle();
+    assert.equal(probe.pieces.stranded, 0);
+    assert.deepEqual(probe.screen, [PHONE_1X.width, PHONE_1X.height], 'the canvas follows the turns');
+    // And the game plays on: the next stack still goes where it belongs.
+    move = nextMove(probe);
+    const complete = probe.cells.complete;
+    await fingers.drag(move.from, move.to);
+    probe = await game.waitUntilIdle();
+    assert.ok(probe.stacks.some((s) => s.slot === 'board' && s.slotId === move.stack.slotId));
+    assert.ok(probe.cells.complete >= complete);
+    assert.deepEqual(game.errors(), []);
+  } finally {
+    await session.close();
+  }
+});

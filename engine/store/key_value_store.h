@@ -1,6 +1,9 @@
 #pragma once
 // The persistent key-value store: integers by string key, kept in one SQLite file in the user's data
-// folder. Every set is committed before it returns, so a crash right after it loses nothing.
+// folder, and beside them texts by string key in a table of their own, for records kept whole (a
+// level in progress). Every set is one transaction, committed before it returns, so a crash right
+// after it loses nothing, and whatever ends the process, a value is the old one or the new one,
+// never part of either.
 
 #include <filesystem>
 #include <memory>
@@ -41,21 +44,46 @@ class KeyValueStore {
   // moves into memory with everything it held, logs that once, and goes on there.
   void setInt(std::string_view key, int value);
 
+  // The text under the key; nothing when the key is absent. A value that is not text counts as
+  // absent, with an error the first time.
+  std::optional<std::string> getText(std::string_view key) const;
+  // Unlike setInt, a text set does not wait for the disk, so it costs no frame: the file has the
+  // value once the call returns, which no crash or kill of the game undoes, but a power cut may take
+  // back the sets since the last sync(). When the file can no longer be written, as for setInt.
+  void setText(std::string_view key, std::string_view value);
+  // Removes the text under the key (the integers are another table: an integer key is untouched).
+  void eraseText(std::string_view key);
+  // Waits until everything set so far would survive a power cut: the app is going to the background,
+  // where the system may end it without a word.
+  void sync();
+
   // The file behind the store; empty when it lives in memory.
   const std::filesystem::path& path() const { return path_; }
 
  private:
   KeyValueStore(sqlite3* db, std::filesystem::path path);
   void prepare();
+  void finalize();
   // The valid integer under the key, or nothing.
   std::optional<int> lookup(std::string_view key) const;
   bool write(std::string_view key, int value);
+  bool writeText(std::string_view key, std::optional<std::string_view> value);
+  // Runs `write` (true when it took); when it fails, moves the store into memory (logging `what`
+  // once, as the failure) and runs it again there.
+  template <class Write>
+  void commit(const std::string& what, Write write);
 
   sqlite3* db_;
   std::filesystem::path path_;
+  bool writeAhead_ = false;  // the file keeps a write-ahead log, so a commit may skip the flush
+  std::string writeError_;   // what SQLite said about the last write that failed
   sqlite3_stmt* selectStmt_ = nullptr;
   sqlite3_stmt* upsertStmt_ = nullptr;
+  sqlite3_stmt* selectTextStmt_ = nullptr;
+  sqlite3_stmt* upsertTextStmt_ = nullptr;
+  sqlite3_stmt* deleteTextStmt_ = nullptr;
   mutable std::set<std::string, std::less<>> reportedValues_;  // keys whose bad value was logged
+  mutable std::set<std::string, std::less<>> reportedTexts_;
 };
 
 }  // namespace engine

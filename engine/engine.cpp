@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <exception>
+#include <string>
 #include <system_error>
 
 #include "engine/backend/backend.h"
@@ -77,9 +79,26 @@ Engine::Engine(Backend& backend, EngineOptions options)
                                                         : AnalyticsStorage::File)),
       social_(std::make_unique<Social>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
-      scene_(std::make_unique<Scene>(*this)) {}
+      scene_(std::make_unique<Scene>(*this)) {
+  backend_.setBackgroundHandler([this] { enterBackground(); });
+}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+  backend_.setBackgroundHandler(nullptr);
+  scene_.reset();
+}
+
+void Engine::enterBackground() {
+  // The backend calls this from inside its event handling: nothing a listener throws may reach it.
+  try {
+    onEnterBackground_.invoke();
+  } catch (const std::exception& e) {
+    log::error(std::string("a listener of the app going to the background threw: ") + e.what());
+  } catch (...) {
+    log::error("a listener of the app going to the background threw");
+  }
+  store_->sync();
+}
 
 // The frame order. This is the one place it is written down; everything else follows it.
 //    1. input         the backend's pointer events, then those queued with queuePointer: the UI takes

@@ -8,6 +8,7 @@
 
 #include "engine/core/app_data.h"
 #include "engine/time/time.h"
+#include "engine/ui/listeners.h"
 
 namespace engine {
 
@@ -65,6 +66,10 @@ class Engine {
   // fingers the same way whatever the backend.
   void queuePointer(const PointerEvent& event);
 
+  // Run when the app goes to the background, between two frames, before the backend pauses: what
+  // must survive being ended there is saved here. The store is made safe from a power cut after them.
+  Listeners<>& onEnterBackground() { return onEnterBackground_; }
+
   // Runs one frame.
   void runFrame();
   // Runs frames until `frames` have run or the backend asked to quit.
@@ -92,7 +97,10 @@ class Engine {
   // Last, so that it goes first: destroying its objects runs steps that use the services above.
   std::unique_ptr<Scene> scene_;
   std::vector<PointerEvent> queuedPointers_;
+  Listeners<> onEnterBackground_;
   bool quit_ = false;
+
+  void enterBackground();
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // What every backend provides to the engine. Two exist: headless (fixed 1/60 s steps, scripted
 // fingers, recorded sound and haptics, no drawing) and SDL (a window, OpenGL, real devices).
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -53,6 +55,21 @@ class Backend {
   // Sound and haptic output.
   virtual AudioDevice& audio() = 0;
   virtual HapticsDevice& haptics() = 0;
+
+  // The engine's answer to the app going to the background (the home button, another app in front,
+  // a hidden browser tab), set while an engine runs on this backend.
+  void setBackgroundHandler(std::function<void()> handler) { backgroundHandler_ = std::move(handler); }
+
+ protected:
+  // A backend calls this on the main thread as soon as it learns that the app goes to the
+  // background, before it pauses: a phone may end a paused app without another word, so this is
+  // the last moment to save.
+  void enteringBackground() const {
+    if (backgroundHandler_) backgroundHandler_();
+  }
+
+ private:
+  std::function<void()> backgroundHandler_;
 };
 
 }  // namespace engine

@@ -41,6 +41,8 @@ class HeadlessBackend : public Backend {
   // Frames of played scripts still to come.
   int scriptedFramesLeft() const { return static_cast<int>(scripted_.size()); }
   void requestQuit() { quit_ = true; }
+  // The app goes to the background now, as a phone's home button sends it there.
+  void enterBackground() const { enteringBackground(); }
 
  private:
   glm::ivec2 screenSize_;

@@ -32,7 +32,7 @@ void DragLevelManager::onStart() {
                        &sceneObject());
     return;
   }
-  CreateLevelFor(_gameModel->Level());
+  if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
@@ -86,6 +86,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
+  OnLevelWon.invoke();
 }
 
 void DragLevelManager::CloseBySelectable() {
@@ -112,6 +113,7 @@ void DragLevelManager::ClearLevel() {
   for (const engine::Ref<engine::SceneObject>& object : _defaultCubes)
     if (object) object->destroy();
   _defaultCubes.clear();
+  OnLevelCleared.invoke();
 }
 
 void DragLevelManager::NextLevel() {

@@ -268,6 +268,7 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
       TutorialCheck(*piece);
     }
     Refill();
+    OnLanded.invoke(*piece, *slot);
     return;
   }
 
@@ -277,6 +278,7 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
     disableCollider(*piece);
   }
   Refill();
+  OnLanded.invoke(*piece, *slot);
 }
 
 void DragManager::Absorb(Piece& taker, Piece& given) {

@@ -13,6 +13,7 @@
 #include "engine/scene/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/listeners.h"
 #include "framework/core/BaseManager.h"
 #include "game/drag/MovementType.h"
 #include "game/flow/IModelInjectable.h"
@@ -51,6 +52,10 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   void SelectedPiece(Piece& piece);
   // The finger let go: the stack flies to the slot under it, or back to its own slot.
   void DeSelectedPiece(Piece& piece);
+
+  // An accepted stack has taken its slot (merged, if it did), the cell's completion is counted and
+  // the next stack dealt: raised once the landing's own work is done.
+  engine::Listeners<Piece&, Slot&> OnLanded;
 
   // Lifts, lowers or bounces the holders of the piece's whole stack; start it on this manager.
   // All its work happens in its first step; it ends one frame later.

@@ -23,6 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/LevelSaver.h"
 #include "game/drag/DragManager.h"
 #include "game/flow/AppInitializier.h"
 #include "game/flow/AppManager.h"
@@ -40,6 +41,7 @@ using tq::vorn::game::AppManager;
 using tq::vorn::game::DragLevelManager;
 using tq::vorn::game::DragManager;
 using tq::vorn::game::GameManager;
+using tq::vorn::game::LevelSaver;
 using tq::vorn::game::UIManager;
 
 // The camera files look down on the board at this angle; the hand is placed for it.
@@ -184,6 +186,10 @@ void buildGameScene(engine::Scene& scene) {
   drag.tut_Hand = tutorial.hand;
   drag.tut_Hand_Up = assets.handUp;
   drag.tut_Hand_Down = assets.handDown;
+
+  auto& saver = scene.createObject("LevelSaver").addComponent<LevelSaver>();
+  saver._board = &board;
+  saver._dragManager = &drag;
 
   auto& gameManager = scene.createObject("GameManager").addComponent<GameManager>();
   gameManager._dragLevelManager = &board;

@@ -32,18 +32,21 @@ SavedLevelRead ReadSavedLevel(std::string_view text) {
     return read;
   }
   try {
-    SavedLevel level = FileSystem::FromJson<SavedLevel>(json);
+    // Each stack first, so that what is wrong in one is told with its place.
     for (const char* list : {"Board", "Spawn"}) {
-      const nlohmann::json& stacks = json.at(list);
-      for (std::size_t i = 0; i < stacks.size(); ++i) {
+      const auto stacks = json.find(list);
+      if (stacks == json.end() || !stacks->is_array()) continue;
+      for (std::size_t i = 0; i < stacks->size(); ++i) {
         try {
-          FileSystem::FromJson<SavedStack>(stacks[i]);
-        } catch (const std::exception& e) {
+          FileSystem::FromJson<SavedStack>((*stacks)[i]);
+        } catch (const framework::io::JsonNumberError& e) {
           throw std::runtime_error(fmt::format("{}[{}].{}", list, i, e.what()));
+        } catch (const std::exception& e) {
+          throw std::runtime_error(fmt::format("{}[{}]: {}", list, i, e.what()));
         }
       }
     }
-    read.level = std::move(level);
+    read.level = FileSystem::FromJson<SavedLevel>(json);
   } catch (const std::exception& e) {
     read.problem = e.what();
   }

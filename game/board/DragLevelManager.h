@@ -94,6 +94,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void EndReLoadAnim(engine::SceneObject& go);
   // May the stack of selectedPiece be put on slot (or next to piece)?
   bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
+  // The board slot whose SlotId is slotId (the cell a stack belongs to), or null when the board has none.
+  engine::Ref<Slot> SlotOfId(int slotId) const;
   // Counts a completed cell, shakes the camera after shakeTime, wins at the last cell.
   void PieceComplete(const EventPieceComplete& pc);
   // No piece can be selected or dragged afterwards.

@@ -66,6 +66,18 @@ bool DragLevelManager::LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<P
   return false;
 }
 
+engine::Ref<Slot> DragLevelManager::SlotOfId(int slotId) const {
+  // A board slot carries row x columns + column of the whole grid; _slots leaves out the border ring.
+  if (_columns <= 0 || slotId < 0) return nullptr;
+  const int row = slotId / _columns - 1;
+  const int column = slotId % _columns - 1;
+  if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= _slots.size() ||
+      static_cast<std::size_t>(column) >= _slots[static_cast<std::size_t>(row)].size())
+    return nullptr;
+  const engine::Ref<Slot>& slot = _slots[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  return slot && slot->SlotId == slotId ? slot : nullptr;
+}
+
 void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   ++_complatedPieceCount;
   if (engine::VirtualCamera* camera = _virtualCamera.get()) {

@@ -110,6 +110,7 @@ void DragManager::SelectedPiece(Piece& piece) {
   BodyParts = std::move(trailing);
   _isTouching = true;
   startRoutine(MoveRoutine(engine::Ref<Piece>(piece), MovementType::Up, false));
+  OnPickedUp.invoke(piece);
 }
 
 void DragManager::EndPopIn(Piece& piece) {
@@ -170,21 +171,15 @@ void DragManager::DeSelectedPiece(Piece& piece) {
     engine::log::error("Piece has no OrganizingDragTranslateAlong to switch off", &piece.sceneObject());
   }
 
-  const glm::vec3 origin = piece.transform().position() + kDropRayOffset;
-  const auto hit =
-      engine().physics().raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kDropRayLength, engine::layerBit(kSlotLayer));
-  Slot* slot = nullptr;
-  if (hit)
-    if (engine::Collider* collider = hit->collider.get()) slot = collider->sceneObject().getComponent<Slot>();
-
-  DragLevelManager* board = dragLevelManager.get();
-  if (slot && !board)
+  const DropTarget target = DropTargetOf(piece);
+  Slot* slot = target.slot;
+  if (slot && !dragLevelManager)
     engine::log::error("DragManager has no dragLevelManager to ask about the drop; set it in the scene",
                        &sceneObject());
 
   const engine::Ref<DragManager> self(this);
   const engine::Ref<Piece> pieceRef(piece);
-  if (slot && board && board->LookSlots(pieceRef, nullptr, engine::Ref<Slot>(slot))) {
+  if (target.accepted) {
     const engine::Ref<Slot> slotRef(slot);
     const glm::vec3 to = slot->transform().position();
     TweenDeSelectedPiece =
@@ -199,6 +194,19 @@ void DragManager::DeSelectedPiece(Piece& piece) {
   FlyBack(piece, BodyParts);
 }
 
+DragManager::DropTarget DragManager::DropTargetOf(Piece& piece) const {
+  DropTarget target;
+  const glm::vec3 origin = piece.transform().position() + kDropRayOffset;
+  const auto hit =
+      engine().physics().raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kDropRayLength, engine::layerBit(kSlotLayer));
+  if (hit)
+    if (engine::Collider* collider = hit->collider.get()) target.slot = collider->sceneObject().getComponent<Slot>();
+  const DragLevelManager* board = dragLevelManager.get();
+  target.accepted =
+      target.slot && board && board->LookSlots(engine::Ref<Piece>(piece), nullptr, engine::Ref<Slot>(target.slot));
+  return target;
+}
+
 void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& trailing) {
   const engine::Ref<DragManager> self(this);
   const engine::Ref<Piece> pieceRef(piece);
@@ -209,6 +217,7 @@ void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& t
     for (const engine::Ref<Piece>& part : trailing)
       if (Piece* p = part.get()) SetBodyPartsEnd(piece.transform().position(), *p);
     startRoutine(MoveRoutine(pieceRef, MovementType::Down, false));
+    OnRefused.invoke(piece);
     return;
   }
   const engine::Ref<Slot> ownRef(own);
@@ -220,9 +229,11 @@ void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& t
         if (!m || !p) return;
         if (Slot* s = ownRef.get()) p->transform().setPosition(s->transform().position());
         m->startRoutine(m->MoveRoutine(pieceRef, MovementType::Down, false));
+        m->OnReturned.invoke(*p);
       });
   for (const engine::Ref<Piece>& part : trailing)
     if (Piece* p = part.get()) SetBodyPartsEnd(back, *p);
+  OnRefused.invoke(piece);
 }
 
 void DragManager::SetBodyPartsEnd(glm::vec3 pos, Piece& piece) {
@@ -268,6 +279,7 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
       TutorialCheck(*piece);
     }
     Refill();
+    OnLanded.invoke(*piece, *slot);
     return;
   }
 
@@ -277,6 +289,7 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
     disableCollider(*piece);
   }
   Refill();
+  OnLanded.invoke(*piece, *slot);
 }
 
 void DragManager::Absorb(Piece& taker, Piece& given) {

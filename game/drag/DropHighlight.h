@@ -44,6 +44,9 @@ class DropHighlight : public engine::Component {
   Slot* HoveredSlot() const;
   // The cell pulsing now, or null.
   Slot* PulsingSlot() const;
+  // The two glows' objects (shown only while they glow).
+  engine::SceneObject* HoverGlow() const { return hover_.object.get(); }
+  engine::SceneObject* PulseGlow() const { return pulse_.object.get(); }
   // Pulses a cell now (a refused stack's own cell; the idle hint's target), replacing a pulse that runs.
   void Pulse(Slot& slot);
 

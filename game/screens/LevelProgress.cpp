@@ -14,6 +14,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/Piece.h"
+#include "game/board/Slot.h"
+#include "game/drag/DragManager.h"
 
 namespace tq::vorn::game {
 
@@ -29,13 +32,26 @@ void LevelProgress::onStart() {
   if (!dragLevelManager) engine::log::error("LevelProgress has no dragLevelManager; set it in the scene", &sceneObject());
   if (!label) engine::log::error("LevelProgress has no label; set it in the scene", &sceneObject());
   if (!fill) engine::log::error("LevelProgress has no fill; set it in the scene", &sceneObject());
+  DragManager* drag = dragManager.get();
+  if (!drag) {
+    engine::log::error("LevelProgress has no dragManager; set it in the scene", &sceneObject());
+    return;
+  }
+  const engine::Ref<LevelProgress> self(this);
+  drag->OnLanded.add([self](Piece&, Slot&) {
+    if (LevelProgress* p = self.get()) p->Refresh();
+  });
 }
 
 void LevelProgress::onUpdate() {
+  Refresh();
+  Draw();
+}
+
+void LevelProgress::Refresh() {
   if (const DragLevelManager* board = dragLevelManager.get())
     if (board->_complatedPieceCount != completed_ || board->_pieceCount != goal_)
       Show(board->_complatedPieceCount, board->_pieceCount);
-  Draw();
 }
 
 void LevelProgress::Show(int completed, int goal) {

@@ -1,8 +1,9 @@
 #pragma once
 // LevelProgress: the top bar's count of the level's completed cells ("7 / 20") and a thin bar that
-// fills with them. It reads the board's counts every frame, so it follows each completion and every
-// new or restarted level (whose count starts again at 0) in the frame it happens; a completion
-// fills the bar smoothly and pops the count.
+// fills with them. It reads the board's counts every frame and again at every landing of a stack
+// (where a cell completes, after the frame's per-frame steps), so it follows each completion and
+// every new or restarted level (whose count starts again at 0) in the frame it happens; a
+// completion fills the bar smoothly and pops the count.
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -15,11 +16,13 @@ class Text;
 namespace tq::vorn::game {
 
 class DragLevelManager;
+class DragManager;
 
 class LevelProgress : public engine::Component {
  public:
   // Set in the scene.
   engine::Ref<DragLevelManager> dragLevelManager;
+  engine::Ref<DragManager> dragManager;  // its landings
   engine::Ref<engine::Text> label;
   // The bar's fill: a child stretched over its track's height, which its right anchor shortens.
   engine::Ref<engine::RectTransform> fill;
@@ -41,6 +44,8 @@ class LevelProgress : public engine::Component {
   void onUpdate() override;
 
  private:
+  // Shows the board's counts when they changed.
+  void Refresh();
   void Draw();
 
   int completed_ = -1;

@@ -83,6 +83,7 @@ void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::Dr
   if (engine::SceneObject* row = ui.progress.get()) {
     auto& progress = row->addComponent<game::LevelProgress>();
     progress.dragLevelManager = &board;
+    progress.dragManager = &drag;
     progress.label = ui.progressText;
     progress.fill = ui.progressFill;
   }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/backend/headless/finger_script.h"
@@ -43,7 +45,8 @@ class TouchScene {
   // The game scene on the stored level and tutorial flag, with level files of the test's own (none:
   // data/'s), after the frame that builds the level.
   TouchScene(int level, int tutorial, const std::map<int, std::string>& levels = {})
-      : data_(PICSTACK_DATA_DIR, levels), f_(data_.path(), level, tutorial) {
+      : data_(levels.empty() ? std::nullopt : std::make_optional<testing_support::LevelDataFolder>(PICSTACK_DATA_DIR, levels)),
+        f_(data_ ? data_->path() : std::filesystem::path(PICSTACK_DATA_DIR), level, tutorial) {
     board = f_.t.scene().findObjectOfType<DragLevelManager>();
     f_.t.frame();
     drag = f_.t.scene().findObjectOfType<DragManager>();
@@ -86,7 +89,7 @@ class TouchScene {
   engine::Camera* camera = nullptr;
 
  private:
-  testing_support::LevelDataFolder data_;
+  std::optional<testing_support::LevelDataFolder> data_;
   testing_support::GameSceneFixture f_;
 };
 

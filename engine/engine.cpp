@@ -8,6 +8,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/renderers.h"
 #include "engine/routine/routine_runner.h"
 #include "engine/scene/scene.h"
@@ -15,22 +16,46 @@
 #include "engine/sdk/analytics.h"
 #include "engine/sdk/social.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/user_folder_lock.h"
 #include "engine/tween/tween_runner.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
 
-std::unique_ptr<KeyValueStore> openStore(const EngineOptions& options) {
-  if (options.inMemoryStore) return KeyValueStore::openInMemory();
+// The lock on the user folder, taken before anything in it is opened; null when nothing of this run
+// touches the folder or the folder cannot be made.
+std::unique_ptr<UserFolderLock> lockUserFolder(const EngineOptions& options) {
+  // Analytics without a folder keeps its events in memory by itself.
+  if (options.inMemoryStore && (options.inMemoryAnalytics || options.userPath.empty())) return nullptr;
   std::error_code ec;
   std::filesystem::create_directories(options.userPath, ec);
   if (ec) {
     log::error("cannot create the user folder '" + options.userPath.string() + "' (" + ec.message() +
                "); progress is kept in memory for this run only");
-    return KeyValueStore::openInMemory();
+    return nullptr;
   }
-  return KeyValueStore::openFile(options.userPath / "store.sqlite");
+  auto lock = std::make_unique<UserFolderLock>(options.userPath);
+  if (lock->takenByAnother()) {
+    log::error("another game is running on the user folder '" + options.userPath.string() + "' (" + lock->problem() +
+               "); this game plays on from the saved progress, but keeps its progress and analytics in memory: "
+               "nothing of this run is saved");
+  } else if (!lock->held()) {
+    log::warning("the user folder '" + options.userPath.string() + "' cannot be locked (" + lock->problem() +
+                 "); a second game started on it would not be noticed");
+  }
+  return lock;
+}
+
+// A second game on the folder reads the saved progress but never writes it.
+bool folderOwnedElsewhere(const UserFolderLock* lock) { return lock && lock->takenByAnother(); }
+
+std::unique_ptr<KeyValueStore> openStore(const EngineOptions& options, const UserFolderLock* lock) {
+  if (options.inMemoryStore) return KeyValueStore::openInMemory();
+  const std::filesystem::path file = options.userPath / "store.sqlite";
+  if (!lock) return KeyValueStore::openInMemory();
+  if (folderOwnedElsewhere(lock)) return KeyValueStore::openCopy(file);
+  return KeyValueStore::openFile(file);
 }
 
 }  // namespace
@@ -38,7 +63,8 @@ std::unique_ptr<KeyValueStore> openStore(const EngineOptions& options) {
 Engine::Engine(Backend& backend, EngineOptions options)
     : backend_(backend),
       appData_(options.dataPath, options.userPath),
-      store_(openStore(options)),
+      userFolderLock_(lockUserFolder(options)),
+      store_(openStore(options, userFolderLock_.get())),
       routines_(std::make_unique<RoutineRunner>(*this)),
       tweens_(std::make_unique<TweenRunner>(*this)),
       physics_(std::make_unique<Physics>(*this)),
@@ -47,13 +73,21 @@ Engine::Engine(Backend& backend, EngineOptions options)
       input_(std::make_unique<Input>(*this)),
       ui_(std::make_unique<Ui>(*this)),
       haptics_(std::make_unique<Haptics>(*this)),
-      analytics_(std::make_unique<Analytics>(
-          *this, options.inMemoryAnalytics ? AnalyticsStorage::Memory : AnalyticsStorage::File)),
+      analytics_(std::make_unique<Analytics>(*this, options.inMemoryAnalytics || folderOwnedElsewhere(userFolderLock_.get())
+                                                        ? AnalyticsStorage::Memory
+                                                        : AnalyticsStorage::File)),
       social_(std::make_unique<Social>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
+      frameBuilder_(std::make_unique<FrameBuilder>()),
+      frame_(std::make_unique<RenderFrame>()),
       scene_(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() { scene_.reset(); }
+
+glm::ivec2 Engine::screenSize() const { return backend_.screenSize(); }
+glm::ivec4 Engine::safeArea() const { return backend_.safeArea(); }
+AudioDevice& Engine::audioDevice() const { return backend_.audio(); }
+HapticsDevice& Engine::hapticsDevice() const { return backend_.haptics(); }
 
 // The frame order. This is the one place it is written down; everything else follows it.
 //    1. input         the backend's pointer events, then those queued with queuePointer: the UI takes
@@ -66,7 +100,9 @@ Engine::~Engine() { scene_.reset(); }
 //    6. camera rig    each camera rig takes its virtual camera's placement, after the tweens so a
 //                     shake shows in the frame it happens
 //    7. destruction   objects and components destroyed during the frame are gone
-//    8. render        the backend draws the scene
+//    8. render        the engine builds the frame's draw list from the scene, its camera and the UI,
+//                     and hands it to the backend, which only draws it (skipped for a backend that
+//                     draws no frames)
 //    9. end of frame  routines waiting for the end of the frame
 //   10. scene change  a load requested during the frame is carried out
 void Engine::runFrame() {
@@ -86,10 +122,19 @@ void Engine::runFrame() {
   tweens_->update();
   cameras_->updateRigs();
   scene_->flushDestroyed();
-  backend_.render(*this);
+  if (backend_.drawsFrames()) {
+    buildFrame();
+    backend_.render(*frame_);
+  }
   routines_->resumeEndOfFrame();
   scenes_->applyPendingLoad();
   backend_.endFrame(time_);
+}
+
+void Engine::buildFrame() {
+  frameBuilder_->build(*this, *frame_);
+  ui_->buildDrawList(frame_->ui);
+  frame_->uiGroups = groupUiQuads(frame_->ui);
 }
 
 void Engine::queuePointer(const PointerEvent& event) { queuedPointers_.push_back(event); }

@@ -1,7 +1,7 @@
 // Fuzzes the camera reader: the bytes become the camera file of a data folder, read through
 // GameModel::GetCameraDataList and GetCameraData. Every placement that comes back must carry the
-// three position and three rotation numbers the level builder reads, all finite, and the look-up
-// must agree with the list.
+// three position and three rotation numbers the level builder reads, all finite, a lens that can
+// frame a board and a board's size, and the look-up must agree with the list.
 
 #include <cmath>
 #include <cstddef>
@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::fail("a placement with fewer than three position or rotation numbers was read");
     if (!std::isfinite(entry.OSize) || !finite(entry.Position) || !finite(entry.Rotation))
       fuzz::fail("a placement with a number that is not finite was read");
+    if (!(entry.OSize > 0.0f && entry.OSize <= GameModel::MaxOrthographicSize))
+      fuzz::fail("a placement whose lens cannot frame a board was read");
+    if (entry.RowCount < 3 || entry.ColumnCount < 3) fuzz::fail("a placement for a size no board has was read");
   }
   if (!list->CameraDatas.empty()) {
     const CameraData& first = list->CameraDatas.front();

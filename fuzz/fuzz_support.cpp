@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -55,6 +56,29 @@ void checkRefusal(const std::string& problem) {
     fail("a refusal does not start with the file's name: " + problem);
 }
 
+// On a record that passed Validate: the level is called winnable exactly when every interior cell
+// gets nine pieces, and a winnable level is warned about exactly when some cell gets more.
+void checkCellLoads(const WrapperLevelData& level, LevelBoardSize board, std::int64_t interior) {
+  const LevelDataValidation::CellLoads loads = LevelDataValidation::CheckCellLoads(level, kFileName, board);
+  std::map<std::int64_t, std::int64_t> pieces;
+  for (const auto* list : {&level.FullSlots, &level.LevelData})
+    for (const std::vector<int>& stack : *list) {
+      const std::int64_t target = stack.back() < 0 ? -static_cast<std::int64_t>(stack.back()) : stack.back();
+      pieces[target] += static_cast<std::int64_t>(stack.size()) - 1;
+    }
+  bool winnable = static_cast<std::int64_t>(pieces.size()) == interior;
+  bool overfilled = false;
+  for (const auto& [cell, count] : pieces) {
+    winnable = winnable && count >= 9;
+    overfilled = overfilled || count > 9;
+  }
+  if (loads.problem) checkRefusal(*loads.problem);
+  if (winnable == loads.problem.has_value()) fail("the cell loads were judged wrongly winnable or not");
+  if (winnable && overfilled != loads.warning.has_value())
+    fail("the warning about cells with more than nine pieces is wrong");
+  if (loads.warning) checkRefusal(*loads.warning);
+}
+
 }  // namespace
 
 const fs::path& dataFolder() {
@@ -93,6 +117,7 @@ void checkValidation(const WrapperLevelData& level, LevelBoardSize board) {
   for (const std::vector<int>& stack : level.FullSlots)
     if (stack.size() > 9) ++completeAtStart;
   if (completeAtStart >= interior) fail("a level with no cell left to complete was accepted");
+  checkCellLoads(level, board, interior);
 }
 
 void checkTypeValidation(const WrapperLevelData& level, int pictureCount) {

@@ -29,8 +29,7 @@ constexpr float kPixels[] = {-1.0f, 0.0f, 383.0f, 640.0f, 1152.0f, 1.0e30f, __bu
 bool parseRecord(const std::uint8_t* data, std::size_t size, WrapperLevelData& level) {
   try {
     const nlohmann::json json = nlohmann::json::parse(data, data + size);
-    tq::vorn::framework::io::FileSystem::RequireRepresentableNumbers(json);
-    level = json.get<WrapperLevelData>();
+    level = tq::vorn::framework::io::FileSystem::FromJson<WrapperLevelData>(json);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -1,9 +1,10 @@
 #include "engine/core/app_data.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <system_error>
 
 #ifndef PICSTACK_VERSION
@@ -18,15 +19,63 @@ AppData::AppData(fs::path dataPath, fs::path userPath)
 
 std::string_view AppData::version() { return PICSTACK_VERSION; }
 
-std::optional<std::string> AppData::readFile(const fs::path& path) {
+namespace {
+
+// What a path that is not a regular file is instead, in a player's words.
+std::string kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::character: return "a character device";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> AppData::refusalOf(const fs::path& path, std::uintmax_t maxBytes) {
+  // The file's kind and size come before it is opened: opening a FIFO would wait for a writer forever.
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(buffer).str();
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return ec.message();
+  if (status.type() != fs::file_type::regular) return "it is " + kindOf(status.type()) + ", not a regular file";
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return ec.message();
+  if (size > maxBytes)
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+           " a file of this kind may have";
+  return std::nullopt;
+}
+
+ReadResult AppData::readFile(const fs::path& path, std::uintmax_t maxBytes) {
+  ReadResult result;
+  const auto fail = [&](const std::string& why) {
+    result.error = "cannot read '" + path.string() + "': " + why;
+    return result;
+  };
+  if (std::optional<std::string> refusal = refusalOf(path, maxBytes)) return fail(*refusal);
+
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return fail(errno ? std::generic_category().message(errno) : "it cannot be opened");
+  // Read to the end rather than trust the size: a file may grow, and some report no size at all.
+  std::string text;
+  char buffer[64 * 1024];
+  while (true) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (got > 0) {
+      if (text.size() + got > maxBytes)
+        return fail("it holds more than the " + std::to_string(maxBytes) + " bytes a file of this kind may have");
+      text.append(buffer, got);
+    }
+    if (got < sizeof buffer) break;
+  }
+  if (std::ferror(file.get())) return fail(errno ? std::generic_category().message(errno) : "a read failed");
+  result.ok = true;
+  result.text = std::move(text);
+  return result;
 }
 
 std::optional<fs::path> AppData::pathFromFileUrl(std::string_view url) {
@@ -68,21 +117,14 @@ std::optional<fs::path> AppData::pathFromFileUrl(std::string_view url) {
   return fs::path(decoded);
 }
 
-WebResponse AppData::request(std::string_view url) const {
-  WebResponse response;
+ReadResult AppData::request(std::string_view url, std::uintmax_t maxBytes) const {
   const std::optional<fs::path> path = pathFromFileUrl(url);
   if (!path) {
-    response.error = "cannot request '" + std::string(url) + "': only file:// URLs are served, there is no network";
-    return response;
+    ReadResult refused;
+    refused.error = "cannot request '" + std::string(url) + "': only file:// URLs are served, there is no network";
+    return refused;
   }
-  std::optional<std::string> text = readFile(*path);
-  if (!text) {
-    response.error = "cannot read '" + path->string() + "'";
-    return response;
-  }
-  response.ok = true;
-  response.text = std::move(*text);
-  return response;
+  return readFile(*path, maxBytes);
 }
 
 fs::path AppData::defaultDataPath(const fs::path& executable) {

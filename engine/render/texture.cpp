@@ -1,11 +1,16 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
 
 #include <stb_image.h>
 
+#include "engine/core/app_data.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -18,6 +23,59 @@ std::uint64_t nextTextureId() {
 
 std::uint8_t toByte(float channel) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+std::string decoderReason() { return stbi_failure_reason() ? stbi_failure_reason() : "no reason given"; }
+
+// The size a PNG declares in its header, read without the decoder: the decoder refuses a size it
+// cannot decode with a vaguer reason than the size itself.
+std::optional<std::array<long long, 2>> declaredPngSize(const std::filesystem::path& path) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return std::nullopt;
+  unsigned char header[24];
+  if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return std::nullopt;
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), header) ||
+      !std::equal(header + 12, header + 16, "IHDR"))
+    return std::nullopt;
+  const auto big32 = [&](int at) {
+    return static_cast<long long>(header[at]) << 24 | static_cast<long long>(header[at + 1]) << 16 |
+           static_cast<long long>(header[at + 2]) << 8 | static_cast<long long>(header[at + 3]);
+  };
+  return std::array<long long, 2>{big32(16), big32(20)};
+}
+
+std::string tooLarge(long long width, long long height) {
+  return "it is " + std::to_string(width) + " x " + std::to_string(height) + " pixels; pictures may be at most " +
+         std::to_string(Texture::kMaxSide) + " x " + std::to_string(Texture::kMaxSide);
+}
+
+// An image file's size in pixels, found without decoding it, or why it cannot be decoded here.
+struct Probe {
+  int width = 0;
+  int height = 0;
+  std::string problem;  // empty when the image may be decoded
+};
+
+Probe probe(const std::filesystem::path& path) {
+  Probe result;
+  if (std::optional<std::string> refusal = AppData::refusalOf(path)) {
+    result.problem = *refusal;
+    return result;
+  }
+  if (const auto declared = declaredPngSize(path); declared && ((*declared)[0] > Texture::kMaxSide ||
+                                                                (*declared)[1] > Texture::kMaxSide)) {
+    result.problem = tooLarge((*declared)[0], (*declared)[1]);
+    return result;
+  }
+  int channels = 0;
+  if (!stbi_info(path.c_str(), &result.width, &result.height, &channels) || result.width <= 0 || result.height <= 0) {
+    result.problem = decoderReason();
+    return result;
+  }
+  if (result.width > Texture::kMaxSide || result.height > Texture::kMaxSide)
+    result.problem = tooLarge(result.width, result.height);
+  return result;
 }
 
 }  // namespace
@@ -34,10 +92,15 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
 }
 
 std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
+  const Probe image = probe(path);
+  if (!image.problem.empty()) {
+    log::error("cannot load the image '" + path.string() + "': " + image.problem);
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!data) {
-    log::error("cannot load the image '" + path.string() + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
+    log::error("cannot decode the image '" + path.string() + "': " + decoderReason());
     return nullptr;
   }
   std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -46,16 +109,15 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<Texture> Texture::loadDeferred(const std::filesystem::path& path) {
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
-    log::error("cannot load the image '" + path.string() + "': " +
-               (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
+  const Probe image = probe(path);
+  if (!image.problem.empty()) {
+    log::error("cannot load the image '" + path.string() + "': " + image.problem);
     return nullptr;
   }
   // One white pixel satisfies the constructor's size check; the real pixels come with pixels().
   auto texture = std::make_shared<Texture>(path.stem().string(), 1, 1, std::vector<std::uint8_t>(4, 255));
-  texture->width_ = w;
-  texture->height_ = h;
+  texture->width_ = image.width;
+  texture->height_ = image.height;
   texture->pixels_.clear();
   texture->source_ = path;
   return texture;
@@ -63,15 +125,24 @@ std::shared_ptr<Texture> Texture::loadDeferred(const std::filesystem::path& path
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
   if (!pixels_.empty() || source_.empty()) return pixels_;
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(source_.c_str(), &w, &h, &channels, 4);
   const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-  if (data && w == width_ && h == height_) {
+  // The file is looked at again before it is decoded: it may have been replaced since its size was read.
+  const Probe image = probe(source_);
+  std::string problem = image.problem;
+  if (problem.empty() && (image.width != width_ || image.height != height_))
+    problem = "it has changed since its size was read (" + std::to_string(width_) + " x " + std::to_string(height_) +
+              ", now " + std::to_string(image.width) + " x " + std::to_string(image.height) + ")";
+  stbi_uc* data = nullptr;
+  int w = 0, h = 0, channels = 0;
+  if (problem.empty()) {
+    data = stbi_load(source_.c_str(), &w, &h, &channels, 4);
+    if (!data) problem = decoderReason();
+    else if (w != width_ || h != height_) problem = "its size changed while it was read";
+  }
+  if (problem.empty()) {
     pixels_.assign(data, data + bytes);
   } else {
-    // The file changed or vanished since its size was read: draw it white rather than read past it.
-    log::error("the image '" + source_.string() + "' can no longer be decoded at " + std::to_string(width_) + " x " +
-               std::to_string(height_) + "; it is drawn white");
+    log::error("the image '" + source_.string() + "' cannot be decoded: " + problem + "; it is drawn white");
     pixels_.assign(bytes, 255);
   }
   stbi_image_free(data);

@@ -17,12 +17,15 @@ namespace engine {
 
 class Texture {
  public:
+  // The largest picture side that is decoded: 64 MiB of pixels, and what phones' GPUs all take.
+  static constexpr int kMaxSide = 4096;
+
   Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
-  // Loads a PNG or JPEG; null (with an error in the log naming the file) when it cannot be read.
+  // Loads a PNG or JPEG; null when it cannot be, with an error naming the file and the system's or
+  // the decoder's reason. A picture wider or taller than kMaxSide is refused before it is decoded.
   static std::shared_ptr<Texture> load(const std::filesystem::path& path);
-  // Reads only the image's size now; the pixels are decoded on first use. Null (with an error) when
-  // the file is not a readable image.
+  // Reads only the image's size now (refused as load refuses it); the pixels are decoded on first use.
   static std::shared_ptr<Texture> loadDeferred(const std::filesystem::path& path);
   // A texture of one colour.
   static std::shared_ptr<Texture> solid(std::string name, const Color& color, int width = 1, int height = 1);

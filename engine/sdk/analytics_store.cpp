@@ -23,7 +23,8 @@ constexpr const char* kSelect =
     "SELECT seq, status, progression_id, wall_time, realtime FROM progression_events ORDER BY seq";
 
 DatabaseSpec analyticsSpec() {
-  return {"the analytics log", {kCreateTable}, {kInsert, kSelect}, "events are kept in memory for this run only"};
+  return {"the analytics log", "progression_events", {kCreateTable}, {kInsert, kSelect},
+          "events are kept in memory for this run only"};
 }
 
 bool parseStatus(std::string_view text, ProgressionStatus& status) {

@@ -11,10 +11,13 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+enum class Access { ReadWrite, ReadOnly };
+
 struct Attempt {
   sqlite3* db = nullptr;
-  std::string why;       // what went wrong, when db is null
-  bool damaged = false;  // not a database, corrupt, or not ours (rather than locked or unreadable)
+  std::string why;          // what went wrong, when the file cannot be used as it is
+  bool damaged = false;     // not a database, corrupt, or not ours (rather than locked or unreadable)
+  bool unwritable = false;  // healthy and ours, but a write fails: db stays open to be copied
 };
 
 bool isDamage(int code) {
@@ -22,8 +25,71 @@ bool isDamage(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// Opens the file and proves it is a healthy database of ours.
-Attempt openChecked(const std::string& path, const DatabaseSpec& spec) {
+// The first text column of every row the statement gives, or why it failed.
+bool rowsOf(sqlite3* db, const char* sql, std::vector<std::string>& rows, int& rc) {
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) break;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    rows.emplace_back(text ? text : "");
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
+// Creates the tables if the file has none and proves they are ours.
+bool prepareTables(sqlite3* db, const DatabaseSpec& spec, std::string& why, bool& damaged) {
+  for (const std::string& sql : spec.setup)
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      why = sqlite3_errmsg(db);
+      damaged = isDamage(sqlite3_extended_errcode(db));
+      return false;
+    }
+  for (const std::string& sql : spec.probes) {
+    sqlite3_stmt* probe = nullptr;
+    const bool fits = sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!fits) {
+      why = std::string("its tables are not ours (") + sqlite3_errmsg(db) + ")";
+      damaged = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes the file once, for real (a commit that rewrites its header with the value it already
+// holds), so that a read-only file or a full disk shows now rather than at the player's first win.
+bool writeWorks(sqlite3* db, std::string& why) {
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    why = "the file is read-only";
+    return false;
+  }
+  std::vector<std::string> version;
+  int rc = SQLITE_OK;
+  if (!rowsOf(db, "PRAGMA user_version", version, rc) || version.empty()) {
+    why = sqlite3_errmsg(db);
+    return false;
+  }
+  const std::string write = "BEGIN IMMEDIATE; PRAGMA user_version = " + version.front() + "; COMMIT";
+  if (sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  return true;
+}
+
+// Opens the file and proves it is a healthy database of ours; with ReadWrite, also that it can be written.
+Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access access) {
   Attempt result;
   sqlite3* db = nullptr;
   const auto fail = [&](bool damaged, std::string why) {
@@ -32,43 +98,50 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec) {
     sqlite3_close(db);
     return result;
   };
-  if (const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-      rc != SQLITE_OK)
+  const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  if (const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
     return fail(isDamage(rc), db ? sqlite3_errmsg(db) : "out of memory");
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
 
-  sqlite3_stmt* check = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(check);
-  if (rc != SQLITE_ROW) {
-    std::string why = sqlite3_errmsg(db);
-    sqlite3_finalize(check);
-    return fail(isDamage(rc), std::move(why));
-  }
-  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  std::string report = verdict ? verdict : "";
-  sqlite3_finalize(check);
-  if (report != "ok") {
-    // The report spans lines; the log keeps one line per entry.
-    for (char& c : report)
+  // The full check: the quick one passes a file cut short by a byte, whose index then disagrees
+  // with its table. The files are a few pages, so it costs nothing.
+  std::vector<std::string> report;
+  int rc = SQLITE_OK;
+  if (!rowsOf(db, "PRAGMA integrity_check", report, rc)) return fail(isDamage(rc), sqlite3_errmsg(db));
+  if (report.size() != 1 || report.front() != "ok") {
+    // The report spans rows and lines; the log keeps one line per entry.
+    std::string text = joined(report);
+    for (char& c : text)
       if (c == '\n') c = ' ';
-    return fail(true, "integrity check: " + report);
+    return fail(true, "integrity check: " + text);
   }
 
+  // A database with tables but not ours belongs to some other program: it gets no table of ours.
+  std::vector<std::string> tables;
+  if (!rowsOf(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+              tables, rc))
+    return fail(isDamage(rc), sqlite3_errmsg(db));
+  bool ours = tables.empty();
+  for (const std::string& table : tables) ours = ours || table == spec.table;
+  if (!ours)
+    return fail(true, "it is not ours: it holds the tables " + joined(tables) + " but no " + spec.table);
+
+  if (access == Access::ReadOnly) {
+    result.db = db;
+    return result;
+  }
   // Every write is its own transaction; FULL makes each commit reach the disk before it returns.
   if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail(isDamage(sqlite3_extended_errcode(db)), sqlite3_errmsg(db));
-  for (const std::string& sql : spec.setup)
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-      return fail(isDamage(sqlite3_extended_errcode(db)), sqlite3_errmsg(db));
-  for (const std::string& sql : spec.probes) {
-    sqlite3_stmt* probe = nullptr;
-    const bool fits = sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr) == SQLITE_OK;
-    sqlite3_finalize(probe);
-    if (!fits) return fail(true, std::string("its tables are not ours (") + sqlite3_errmsg(db) + ")");
-  }
+  std::string why;
+  bool damaged = false;
+  if (!prepareTables(db, spec, why, damaged)) return fail(damaged, why);
   result.db = db;
+  if (!writeWorks(db, why)) {
+    result.why = why;
+    result.unwritable = true;
+  }
   return result;
 }
 
@@ -86,20 +159,61 @@ fs::path asidePath(const fs::path& path) {
 }
 
 OpenedDatabase inMemory(const DatabaseSpec& spec) {
-  Attempt memory = openChecked(":memory:", spec);
+  Attempt memory = openChecked(":memory:", spec, Access::ReadWrite);
   if (!memory.db) log::error(spec.what + " cannot be created even in memory (" + memory.why + ")");
   return {memory.db, {}};
 }
 
 }  // namespace
 
+sqlite3* copyIntoMemory(sqlite3* db, const DatabaseSpec& spec) {
+  sqlite3* memory = nullptr;
+  std::string why;
+  if (sqlite3_open(":memory:", &memory) == SQLITE_OK) {
+    int rc = SQLITE_ERROR;
+    if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db, "main")) {
+      sqlite3_backup_step(backup, -1);
+      rc = sqlite3_backup_finish(backup);
+    }
+    bool damaged = false;
+    if (rc == SQLITE_OK && prepareTables(memory, spec, why, damaged)) return memory;
+    if (why.empty()) why = sqlite3_errmsg(memory);
+  } else {
+    why = "out of memory";
+  }
+  sqlite3_close(memory);
+  log::error(spec.what + " cannot be copied into memory (" + why + ")");
+  return nullptr;
+}
+
+bool moveIntoMemory(OpenedDatabase& database, const DatabaseSpec& spec, const std::string& failure) {
+  sqlite3* memory = database.path.empty() ? nullptr : copyIntoMemory(database.db, spec);
+  if (!memory) {
+    log::error(failure);
+    return false;
+  }
+  log::error(failure + " in '" + database.path.string() + "'; " + spec.lossNote + " from now on: nothing more is saved");
+  sqlite3_close_v2(database.db);
+  database = {memory, {}};
+  return true;
+}
+
 OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spec) {
   if (path.empty()) return inMemory(spec);
   const std::string name = "'" + path.string() + "'";
-  const Attempt first = openChecked(path.string(), spec);
-  if (first.db) return {first.db, path};
+  const Attempt first = openChecked(path.string(), spec, Access::ReadWrite);
+  if (first.db && !first.unwritable) return {first.db, path};
+  if (first.unwritable) {
+    // The file is good, only this run cannot add to it: go on from what it holds.
+    sqlite3* copy = copyIntoMemory(first.db, spec);
+    sqlite3_close(first.db);
+    log::error(spec.what + " " + name + " cannot be written (" + first.why + "); it was read, and " + spec.lossNote +
+               ": nothing of this run is saved");
+    if (copy) return {copy, {}};
+    return inMemory(spec);
+  }
   if (!first.damaged) {
-    // Locked by another program, unreadable, read-only: the file may be perfectly good, so leave it.
+    // Locked by another program or unreadable: the file may be perfectly good, so leave it.
     log::error(spec.what + " " + name + " cannot be opened (" + first.why + "); it is left as it is and " +
                spec.lossNote);
     return inMemory(spec);
@@ -123,9 +237,25 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
   }
   log::error(spec.what + " " + name + " was damaged (" + first.why + "); it was moved aside to '" + aside.string() +
              "' and a fresh one was started");
-  const Attempt fresh = openChecked(path.string(), spec);
-  if (fresh.db) return {fresh.db, path};
+  const Attempt fresh = openChecked(path.string(), spec, Access::ReadWrite);
+  if (fresh.db && !fresh.unwritable) return {fresh.db, path};
+  if (fresh.db) sqlite3_close(fresh.db);
   log::error("a fresh file cannot be created at " + name + " (" + fresh.why + "); " + spec.lossNote);
+  return inMemory(spec);
+}
+
+OpenedDatabase copyDurableDatabase(const fs::path& path, const DatabaseSpec& spec) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(path, ec)) return inMemory(spec);
+  const Attempt source = openChecked(path.string(), spec, Access::ReadOnly);
+  if (!source.db) {
+    log::error(spec.what + " '" + path.string() + "' cannot be read (" + source.why + "); this run starts afresh and " +
+               spec.lossNote);
+    return inMemory(spec);
+  }
+  sqlite3* copy = copyIntoMemory(source.db, spec);
+  sqlite3_close(source.db);
+  if (copy) return {copy, {}};
   return inMemory(spec);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Opening a SQLite file that must survive crashes and damage. Both of the game's databases (the
 // key-value store and the analytics log) open through here, so they treat a bad file the same way:
-// a file that is not a database, is corrupt or holds tables of another layout is moved aside (never
-// deleted) and a fresh one starts; a file that is merely locked or unreadable is left alone and the
-// run keeps its data in memory.
+// a file that is not a database, fails the full integrity check, holds tables of another layout or
+// another program's tables is moved aside (never deleted) and a fresh one starts; a file that is
+// merely locked or unreadable is left alone and the run keeps its data in memory; a file that opens
+// but cannot be written (read-only, full disk) is copied into memory, so the run goes on from what
+// it held without saving.
 
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@ namespace engine {
 
 struct DatabaseSpec {
   std::string what;                   // how messages name the file: "the store", "the analytics log"
+  std::string table;                  // the table that makes a file ours; a file with others but not it is not
   std::vector<std::string> setup;     // statements that create the tables, run once it is healthy
   std::vector<std::string> probes;    // statements that must prepare: proof the tables are ours
   std::string lossNote;               // what an in-memory fallback means for the player
@@ -27,7 +30,22 @@ struct OpenedDatabase {
 };
 
 // Opens the file (or, with an empty path, a database in memory). Commits reach the disk before they
-// return (synchronous=FULL). Every fallback is logged as an error naming the paths involved.
+// return (synchronous=FULL), and a write is tried before the file is trusted with any. Every
+// fallback is logged as an error naming the paths involved.
 OpenedDatabase openDurableDatabase(const std::filesystem::path& path, const DatabaseSpec& spec);
+
+// A copy in memory of the file as it stands, for a run that must not write it (another process owns
+// it). The file is only read; one that is missing, unreadable or damaged gives a fresh database.
+OpenedDatabase copyDurableDatabase(const std::filesystem::path& path, const DatabaseSpec& spec);
+
+// A database in memory with everything `db` holds; null (with an error) when even that fails. `db`
+// is left open for the caller to close.
+sqlite3* copyIntoMemory(sqlite3* db, const DatabaseSpec& spec);
+
+// For a write that failed: moves the open database into memory with everything it held, so the run
+// goes on, and logs `failure` once with what that means. Nothing changes (and `failure` is logged as
+// it is) when the database already lives in memory or cannot be copied. The old connection is
+// closed once the caller has finalised its statements, which it must then prepare anew.
+bool moveIntoMemory(OpenedDatabase& database, const DatabaseSpec& spec, const std::string& failure);
 
 }  // namespace engine

@@ -21,12 +21,12 @@ struct Font::Face {
 };
 
 std::shared_ptr<Font> Font::load(const std::filesystem::path& path) {
-  const std::optional<std::string> data = AppData::readFile(path);
-  if (!data) {
-    log::error("cannot read the font file '" + path.string() + "'");
+  const ReadResult data = AppData::readFile(path);
+  if (!data.ok) {
+    log::error("the font is missing: " + data.error);
     return nullptr;
   }
-  return fromBytes(path.filename().string(), std::vector<unsigned char>(data->begin(), data->end()));
+  return fromBytes(path.filename().string(), std::vector<unsigned char>(data.text.begin(), data.text.end()));
 }
 
 std::shared_ptr<Font> Font::fromBytes(std::string name, std::vector<unsigned char> bytes) {

@@ -33,7 +33,9 @@ std::string AbbrevationUtility::AbbreviateNumber(float number) {
       const float key = static_cast<float>(entry->first);
       if (std::fabs(number) < key) continue;
       const float rem = std::fmod(number, key);
-      const float whole = (number - rem) / key;
+      // The quotient lands a hair off the whole number it stands for (9e9 is not a float), and the
+      // text drops any fraction: rounding keeps 9.5e9 from reading 8.5B.
+      const float whole = std::round((number - rem) / key);
       const float tenths = rem / static_cast<float>(entry->first / 10);
       int digit = static_cast<int>(RoundHalfToEven(tenths));
       if (digit == 10) digit = 9;

@@ -1,16 +1,14 @@
 // Building a level: the board, the cubes, the spawn slots, the pieces, and dealing the stacks.
 #include "game/board/DragLevelManager.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
-#include <exception>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include <fmt/format.h>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/finger_selectable.h"
@@ -21,7 +19,6 @@
 #include "engine/sdk/analytics.h"
 #include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
-#include "framework/io/FileSystem.h"
 #include "framework/utility/NumberText.h"
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
@@ -42,33 +39,6 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 // Marks the temporary pivot a dealt piece grows in on.
 class ReLoadAnimPivot final : public engine::Component {};
 
-// The file GetLevelData reads for a level, for naming it in messages.
-int LevelFileNumber(const GameModel& model, int level) {
-  if (level > model.maxLevel && model.maxLevel >= 1) {
-    const int r = level % model.maxLevel;
-    level = r == 0 ? model.maxLevel : r;
-  }
-  if (level == 1 || model.jsonSize < 1) return level;
-  return static_cast<int>(std::floor(static_cast<float>(level) / static_cast<float>(model.jsonSize)));
-}
-
-// Why the model found no record in a level file. The model reads data files without a word, so the
-// board says what the level's author has to fix: the file is missing, empty, not JSON, or does not
-// fit the record (the reader's own message names the key or the number).
-std::string UnreadableReason(const std::filesystem::path& file) {
-  const std::string path = file.string();
-  std::error_code ec;
-  if (path.find("://") == std::string::npos && !std::filesystem::exists(file, ec)) return "there is no such file";
-  try {
-    const std::optional<WrapperLevelData> record = framework::io::FileSystem::Load<WrapperLevelData>(path);
-    if (!record) return "the file is empty";
-    if (record->Type < 0) return fmt::format("its Type {} is negative", record->Type);
-    return "it cannot be read";
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
 // The renderer a cube or slot shows the picture with: on its root, else the first below it.
 engine::MeshRenderer* RendererOf(engine::SceneObject& object) {
   if (auto* r = object.getComponent<engine::MeshRenderer>()) return r;
@@ -86,6 +56,18 @@ void SetPicture(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Te
   material.setVector(engine::Material::kImageRatio, imageRatio);
 }
 
+// Why a picture of the board cannot show a level, or nothing when it can.
+std::optional<std::string> PictureProblem(const std::vector<std::shared_ptr<engine::Sprite>>& pictures,
+                                          const char* listName, int type, const std::string& fileName) {
+  const std::shared_ptr<engine::Sprite>& sprite = pictures[static_cast<std::size_t>(type)];
+  if (!sprite) return fmt::format("{}: {}[{}] of the board has no picture; set it in the scene", fileName, listName, type);
+  if (!sprite->texture())
+    return fmt::format("{}: {}[{}] of the board, '{}', has no pixels: its file could not be loaded (the error that "
+                       "names it says why)",
+                       fileName, listName, type, sprite->name());
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string LevelProgressionId(int level) {
@@ -95,20 +77,27 @@ std::string LevelProgressionId(int level) {
 
 DragLevelManager::DragLevelManager() = default;
 
-std::optional<std::string> DragLevelManager::Problem(const WrapperLevelData& wld, const std::string& fileName) const {
-  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_sprites.size())))
-    return *problem + " in the board's _sprites";
-  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_dummysprites.size())))
-    return *problem + " in the board's _dummysprites";
-  const auto type = static_cast<std::size_t>(wld.Type);
-  if (!_sprites[type] || !_sprites[type]->texture())
-    return fmt::format("{}: _sprites[{}] of the board has no picture; set it in the scene", fileName, wld.Type);
-  if (!_dummysprites[type] || !_dummysprites[type]->texture())
-    return fmt::format("{}: _dummysprites[{}] of the board has no picture; set it in the scene", fileName, wld.Type);
-  const engine::PixelRect& rect = _sprites[type]->rect();
-  if (auto problem = LevelDataValidation::Validate(wld, fileName, rect.width, rect.height, _matResoultion))
-    return problem;
-  return LevelDataValidation::ValidateCellLoads(wld, fileName);
+DragLevelManager::LevelCheck DragLevelManager::Check(const WrapperLevelData& wld, const std::string& fileName) const {
+  LevelCheck check;
+  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_sprites.size()))) {
+    check.problem = *problem + " in the board's _sprites";
+    return check;
+  }
+  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_dummysprites.size()))) {
+    check.problem = *problem + " in the board's _dummysprites";
+    return check;
+  }
+  check.problem = PictureProblem(_sprites, "_sprites", wld.Type, fileName);
+  if (!check.problem) check.problem = PictureProblem(_dummysprites, "_dummysprites", wld.Type, fileName);
+  if (check.problem) return check;
+  const engine::PixelRect& rect = _sprites[static_cast<std::size_t>(wld.Type)]->rect();
+  const LevelBoardSize board = LevelDataValidation::BoardSizeOf(rect.width, rect.height, _matResoultion);
+  check.problem = LevelDataValidation::Validate(wld, fileName, board);
+  if (check.problem) return check;
+  LevelDataValidation::CellLoads loads = LevelDataValidation::CheckCellLoads(wld, fileName, board);
+  if (!_buildUnwinnableLevels) check.problem = std::move(loads.problem);
+  check.warning = std::move(loads.warning);
+  return check;
 }
 
 std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const {
@@ -117,20 +106,19 @@ std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const
                        &sceneObject());
     return std::nullopt;
   }
-  const std::string fileName = "LevelDatas/" + GameModel::LevelFileName(LevelFileNumber(*_gameModel, level));
-  std::optional<WrapperLevelData> record = _gameModel->GetLevelData(level);
-  if (!record) {
-    engine::log::error(
-        fmt::format("{} (level {}) is missing or cannot be read: {}", fileName, level,
-                    UnreadableReason(_gameModel->DataPath() / fileName)),
-        &sceneObject());
+  LevelDataRead read = _gameModel->ReadLevelData(level);
+  if (!read.record) {
+    engine::log::error(fmt::format("{} (level {}) gives no level: {}", read.file, level, read.problem),
+                       &sceneObject());
     return std::nullopt;
   }
-  if (auto problem = Problem(*record, fileName)) {
-    engine::log::error(fmt::format("{} (level {}); the record is skipped", *problem, level), &sceneObject());
+  const LevelCheck check = Check(*read.record, read.file);
+  if (check.problem) {
+    engine::log::error(fmt::format("{} (level {}); the record is skipped", *check.problem, level), &sceneObject());
     return std::nullopt;
   }
-  return record;
+  if (check.warning) engine::log::warning(*check.warning, &sceneObject());
+  return std::move(read.record);
 }
 
 std::optional<int> DragLevelManager::CreateLevelFor(int level) {
@@ -139,13 +127,19 @@ std::optional<int> DragLevelManager::CreateLevelFor(int level) {
   for (int k = 0; k < cycle; ++k) {
     const long long candidate = static_cast<long long>(level) + k;
     if (candidate > std::numeric_limits<int>::max()) break;
-    if (std::optional<WrapperLevelData> record = LoadLevelData(static_cast<int>(candidate))) {
-      if (k > 0)
-        engine::log::warning(fmt::format("level {} cannot be built; building level {} in its place", level, candidate),
-                             &sceneObject());
-      CreateLevel(*record);
-      return static_cast<int>(candidate);
+    std::optional<WrapperLevelData> record = LoadLevelData(static_cast<int>(candidate));
+    if (!record) continue;
+    if (k > 0) {
+      // The stand-in becomes the level being played: it is saved, the next level follows it, and
+      // analytics name it.
+      engine::log::warning(fmt::format("level {} cannot be built; building level {} in its place, which becomes "
+                                       "the stored Level",
+                                       level, candidate),
+                           &sceneObject());
+      _gameModel->Level(static_cast<int>(candidate));
     }
+    BuildLevel(*record);
+    return static_cast<int>(candidate);
   }
   engine::log::error(fmt::format("no level from {} on, over a whole cycle of level files, can be built; the board "
                                  "stays empty. Check the files in LevelDatas and the board's pictures",
@@ -167,10 +161,7 @@ engine::Ref<Slot> DragLevelManager::SlotOfTarget(int targetIndex) const {
 }
 
 engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece> parentPiece) {
-  if (!_pieceTemplate.valid()) {
-    engine::log::error("DragLevelManager has no _pieceTemplate; set it in the scene", &sceneObject());
-    return nullptr;
-  }
+  PICSTACK_FAIL_IF_V(!_pieceTemplate.valid(), nullptr, &sceneObject(), "DragLevelManager has no _pieceTemplate; set it in the scene");
   engine::SceneObject& object = sceneObject().scene().instantiate(_pieceTemplate, &transform());
   Piece* piece = object.getComponent<Piece>();
   if (!piece) {
@@ -193,17 +184,19 @@ engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece
 }
 
 void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
-  const std::string fileName = fmt::format("level record of Type {}", wld.Type);
-  if (auto problem = Problem(wld, fileName)) {
-    engine::log::error(*problem + "; no level is built", &sceneObject());
+  const LevelCheck check = Check(wld, fmt::format("level record of Type {}", wld.Type));
+  if (check.problem) {
+    engine::log::error(*check.problem + "; no level is built", &sceneObject());
     return;
   }
-  if (!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid()) {
-    engine::log::error("DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; "
-                       "no level is built",
-                       &sceneObject());
-    return;
-  }
+  if (check.warning) engine::log::warning(*check.warning, &sceneObject());
+  BuildLevel(wld);
+}
+
+void DragLevelManager::BuildLevel(const WrapperLevelData& wld) {
+  PICSTACK_FAIL_IF(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), &sceneObject(),
+                   "DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; no "
+                   "level is built");
   const engine::Sprite& picture = *_sprites[static_cast<std::size_t>(wld.Type)];
   const float w = picture.rect().width;
   const float h = picture.rect().height;
@@ -244,21 +237,28 @@ void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
 
 void DragLevelManager::PlaceCamera() {
   engine::VirtualCamera* camera = _virtualCamera.get();
-  if (!camera) {
-    engine::log::error("DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)",
-                       &sceneObject());
-    return;
+  PICSTACK_FAIL_IF(!camera, &sceneObject(), "DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)");
+  std::optional<CameraData> data;
+  std::string file = "LevelDatas/Camera.json";
+  if (_gameModel) {
+    const CameraDataRead read = _gameModel->ReadCameraDataList();
+    file = read.file;
+    // The board is still framed (by its size), so these are warnings for the data's author.
+    if (!read.list)
+      engine::log::warning(fmt::format("{} gives no placements: {}", read.file, read.problem), &sceneObject());
+    for (const std::string& skipped : read.skipped)
+      engine::log::warning(fmt::format("{}: {}; the entry is left out", read.file, skipped), &sceneObject());
+    data = read.PlacementFor(_rows, _columns);
   }
-  std::optional<CameraData> data = _gameModel ? _gameModel->GetCameraData(_rows, _columns) : std::nullopt;
   CameraPlacement placement;
   if (data && data->Position.size() >= 3 && data->Rotation.size() >= 3) {
     placement.position = {data->Position[0], data->Position[1], data->Position[2]};
     placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
     placement.orthographicSize = data->OSize;
   } else {
-    engine::log::warning(fmt::format("LevelDatas/Camera.json has no placement for a board of {} rows x {} columns; "
-                                     "the board is framed by the default placement. Add an entry for that size",
-                                     _rows, _columns),
+    engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is framed "
+                                     "by the default placement. Add an entry for that size",
+                                     file, _rows, _columns),
                          &sceneObject());
     placement = DefaultCameraPlacement(_rows, _columns);
   }

@@ -3,9 +3,10 @@
 // filler cubes, spawn slots, every piece), places the camera, deals the waiting stacks onto the
 // spawn slots, counts completed cells and ends, clears and replaces levels.
 //
-// Bad level data never stops the game: a record that is missing or fails validation is logged with
-// its file and the next level number whose record loads is built instead (the stored Level stays);
-// a missing camera placement is logged and the board framed by DefaultCameraPlacement.
+// Bad level data never stops the game: a record that is missing, cannot be built or cannot be won is
+// logged with its file and the reason, and the next level number whose record loads is built instead
+// and becomes the stored Level; a camera file or entry that cannot be used is logged and the board
+// framed by DefaultCameraPlacement.
 
 #include <memory>
 #include <optional>
@@ -74,14 +75,19 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::vector<std::shared_ptr<engine::Sprite>> _dummysprites;
   // Picture pixels per board cell.
   float _matResoultion = 128.0f;
+  // Builds levels that cannot be won (no stacks, or a cell that gets fewer than nine pieces) instead
+  // of refusing them: for trying out a level while it is written, and for test boards that exercise
+  // the drag and drop on a few stacks. Off in the game.
+  bool _buildUnwinnableLevels = false;
 
   void InjectModel(std::shared_ptr<GameModel> gameModel) override;
   void Receive(const framework::core::BaseEventArgs& baseEventArgs) override;
 
-  // Builds the level of that record. A record that fails validation is logged and builds nothing.
+  // Builds the level of that record. A record that cannot be built or won is logged and builds nothing.
   void CreateLevel(const WrapperLevelData& wld);
-  // Builds the level with that number, or the next one whose record loads and validates (logged);
-  // nothing, with an error, when no level of a whole cycle loads. Returns the number built.
+  // Builds the level with that number, or the next one whose record loads and validates (logged; it
+  // becomes the stored Level); nothing, with an error, when no level of a whole cycle loads. Returns
+  // the number built.
   std::optional<int> CreateLevelFor(int level);
   // A new inactive piece under the manager; with a parent, stacked into it at its position.
   engine::Ref<Piece> CreatPiece(int pieceType, engine::Ref<Piece> parentPiece);
@@ -108,15 +114,21 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
 
   // The slot of a target cell index (sign ignored), or null when outside the board.
   engine::Ref<Slot> SlotOfTarget(int targetIndex) const;
-  // The record of a level, or nothing (logged with its file) when it is missing or invalid.
+  // The record of a level, or nothing (logged with its file and why) when it is missing, cannot be
+  // built or cannot be won; a record with too many pieces for a cell is logged as a warning.
   std::optional<WrapperLevelData> LoadLevelData(int level) const;
 
  protected:
   void onStart() override;
 
  private:
-  // The first reason the record cannot be built on this board, or nothing.
-  std::optional<std::string> Problem(const WrapperLevelData& wld, const std::string& fileName) const;
+  struct LevelCheck {
+    std::optional<std::string> problem;  // the first reason the record cannot be built or won here
+    std::optional<std::string> warning;  // what is playable but most likely a slip of the author
+  };
+  LevelCheck Check(const WrapperLevelData& wld, const std::string& fileName) const;
+  // Builds a record that passed Check.
+  void BuildLevel(const WrapperLevelData& wld);
   void PlaceCamera();
   void BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio);
   void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,

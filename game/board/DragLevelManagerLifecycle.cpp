@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/finger_selectable.h"
@@ -80,13 +81,11 @@ engine::Ref<Slot> DragLevelManager::SlotOfId(int slotId) const {
 
 void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   ++_complatedPieceCount;
-  if (engine::VirtualCamera* camera = _virtualCamera.get()) {
+  engine::VirtualCamera* camera = _virtualCamera.get();
+  if (!PICSTACK_REPORT_IF(!camera, &sceneObject(), "DragLevelManager has no _virtualCamera to shake; set it in the scene"))
     engine::tween::shakePosition(camera->sceneObject().transform(), 0.5f, glm::vec3(0.0f, 0.05f, 0.0f), 10, 30.0f,
                                  false, true)
         .setDelay(pc.shakeTime);
-  } else {
-    engine::log::error("DragLevelManager has no _virtualCamera to shake; set it in the scene", &sceneObject());
-  }
   engine::log::info(fmt::format("tamamlanan parça sayısı {} gereken parça sayısı {}", _complatedPieceCount, _pieceCount),
                     &sceneObject());
   if (_complatedPieceCount < _pieceCount) return;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/listeners.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/listeners.h"
 #include "framework/core/BaseManager.h"
 #include "game/drag/MovementType.h"
 #include "game/flow/IModelInjectable.h"
@@ -65,10 +65,14 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   DropTarget DropTargetOf(Piece& piece) const;
 
   // The moments of a drag, each raised once the drag's own work for it is done.
-  engine::Listeners<Piece&> OnPickedUp;  // a parent piece was picked up (by a finger or the tutorial)
-  engine::Listeners<Piece&> OnRefused;   // a released stack flies back: the slot under it did not take it
-  engine::Listeners<Piece&> OnReturned;  // a refused stack is back on its own slot
-  engine::Listeners<Piece&, Slot&> OnLanded;  // an accepted stack has taken its slot (merged, if it did)
+  // A parent piece was picked up (by a finger or the tutorial).
+  engine::Listeners<Piece&> OnPickedUp{"an OnPickedUp listener"};
+  // A released stack flies back: the slot under it did not take it.
+  engine::Listeners<Piece&> OnRefused{"an OnRefused listener"};
+  // A refused stack is back on its own slot.
+  engine::Listeners<Piece&> OnReturned{"an OnReturned listener"};
+  // An accepted stack has taken its slot (merged, if it did).
+  engine::Listeners<Piece&, Slot&> OnLanded{"an OnLanded listener"};
 
   // Lifts, lowers or bounces the holders of the piece's whole stack; start it on this manager.
   // All its work happens in its first step; it ends one frame later.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/io/FileSystem.h"
+
 namespace tq::vorn::game {
 
 struct CameraData {
@@ -18,3 +20,16 @@ struct CameraData {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CameraData, RowCount, ColumnCount, OSize, Position, Rotation)
 
 }  // namespace tq::vorn::game
+
+// The board size is counted in whole cells; the lens and the placement take any float.
+template <>
+struct tq::vorn::framework::io::JsonNumberFields<tq::vorn::game::CameraData> {
+  static const std::vector<JsonField>& Of() {
+    static const std::vector<JsonField> fields{{"RowCount", JsonNumbers::Whole},
+                                               {"ColumnCount", JsonNumbers::Whole},
+                                               {"OSize", JsonNumbers::Decimal},
+                                               {"Position", JsonNumbers::Decimal},
+                                               {"Rotation", JsonNumbers::Decimal}};
+    return fields;
+  }
+};

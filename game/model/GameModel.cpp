@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <locale>
 
 #include <fmt/format.h>
 
@@ -31,7 +32,13 @@ GameModel::GameModel(engine::KeyValueStore& store, std::filesystem::path dataPat
     : BaseGameModel(store), _dataPath(std::move(dataPath)) {
   write(prefKey_Mechanic, 0);
   write(prefKey_Tutorial, storedOr(prefKey_Tutorial, 0));
-  write(prefKey_Level, storedOr(prefKey_Level, 0));
+  int level = storedOr(prefKey_Level, 0);
+  if (level < 0) {
+    // No file answers a level below 0: the board would stay empty on every start.
+    engine::log::error(fmt::format("the stored Level is {}, below the first level; it is set to 0", level));
+    level = 0;
+  }
+  write(prefKey_Level, level);
   TotalMoneyCount(storedOr(prefKey_TotalMoneyCount, 0));
   Sound(storedOr(prefKey_Sound, 1));
   Haptic(storedOr(prefKey_Haptic, 1));
@@ -90,68 +97,139 @@ std::string GameModel::NumberFormtted(int count) const {
     tenths = (digits + divisor / 2) / divisor;
   }
   const std::string sign = quotient < 0 && tenths != 0 ? "-" : "";
-  return fmt::format("{}{}.{}K", sign, tenths / 10, tenths % 10);
+  const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+  return fmt::format("{}{}{}{}K", sign, tenths / 10, point, tenths % 10);
 }
 
 std::string GameModel::LevelFileName(int fileNumber) { return "LevelData_" + padded(fileNumber, 4) + ".json"; }
 
-std::optional<CameraDataList> GameModel::GetCameraDataList() const {
-  try {
-    const std::string path = (_dataPath / (std::string("LevelDatas/Camera") + ".json")).string();
-    std::optional<CameraDataList> list = FileSystem::Load<CameraDataList>(path);
-    if (!list) return std::nullopt;
-    // The level builder reads three numbers of each; a shorter list makes the file malformed.
-    for (const CameraData& entry : list->CameraDatas)
-      if (entry.Position.size() < 3 || entry.Rotation.size() < 3) return std::nullopt;
-    return list;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+namespace {
+
+constexpr const char* kCameraFile = "LevelDatas/Camera.json";
+constexpr int kSmallestBoard = 3;  // a border ring around at least one cell
+
+// Why a camera entry cannot place the camera, or nothing when it can.
+std::optional<std::string> CameraEntryProblem(const CameraData& entry) {
+  if (entry.Position.size() < 3)
+    return fmt::format("Position has {} numbers; it needs three (x, y, z)", entry.Position.size());
+  if (entry.Rotation.size() < 3)
+    return fmt::format("Rotation has {} numbers; it needs three (x, y, z in degrees)", entry.Rotation.size());
+  if (entry.RowCount < kSmallestBoard || entry.ColumnCount < kSmallestBoard)
+    return fmt::format("RowCount {} x ColumnCount {} is no board's size; boards have at least {} x {} cells",
+                       entry.RowCount, entry.ColumnCount, kSmallestBoard, kSmallestBoard);
+  // A lens of 0 shows nothing, a negative one turns the picture upside down, a huge one shrinks the
+  // board to a dot.
+  if (!(entry.OSize > 0.0f && entry.OSize <= GameModel::MaxOrthographicSize))
+    return fmt::format("OSize {} is not a lens size: it must be above 0 and at most {}", entry.OSize,
+                       GameModel::MaxOrthographicSize);
+  return std::nullopt;
 }
 
-std::optional<CameraData> GameModel::GetCameraData(int RowCount, int ColumnCount) const {
-  std::optional<CameraDataList> list = GetCameraDataList();
+}  // namespace
+
+CameraDataRead GameModel::ReadCameraDataList() const {
+  CameraDataRead read;
+  read.file = kCameraFile;
+  nlohmann::json entries;
+  try {
+    const std::string path = (_dataPath / kCameraFile).string();
+    std::optional<nlohmann::json> json = FileSystem::LoadJson(path, MaxDataFileBytes);
+    if (!json) {
+      read.problem = "the file is empty";
+      return read;
+    }
+    if (!json->is_object() || !json->contains("CameraDatas")) {
+      read.problem = "it holds no CameraDatas list";
+      return read;
+    }
+    entries = std::move((*json)["CameraDatas"]);
+  } catch (const std::exception& e) {
+    read.problem = e.what();
+    return read;
+  }
+  if (!entries.is_array()) {
+    read.problem = fmt::format("its CameraDatas is {}, not a list of entries", entries.type_name());
+    return read;
+  }
+  // Each entry is judged by itself: a broken one costs its own board size, not the whole file.
+  read.list.emplace();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    try {
+      CameraData entry = FileSystem::FromJson<CameraData>(entries[i]);
+      if (auto problem = CameraEntryProblem(entry)) {
+        read.skipped.push_back(fmt::format("CameraDatas[{}]: {}", i, *problem));
+        continue;
+      }
+      read.list->CameraDatas.push_back(std::move(entry));
+    } catch (const std::exception& e) {
+      // The number checks name their place from the entry's own fields.
+      read.skipped.push_back(fmt::format("CameraDatas[{}]: {}", i, e.what()));
+    }
+  }
+  return read;
+}
+
+std::optional<CameraDataList> GameModel::GetCameraDataList() const { return ReadCameraDataList().list; }
+
+std::optional<CameraData> CameraDataRead::PlacementFor(int RowCount, int ColumnCount) const {
   if (!list) return std::nullopt;
   for (const CameraData& entry : list->CameraDatas)
     if (entry.RowCount == RowCount && entry.ColumnCount == ColumnCount) return entry;
   return std::nullopt;
 }
 
-std::optional<WrapperLevelData> GameModel::GetLevelData(int levelID) const {
+std::optional<CameraData> GameModel::GetCameraData(int RowCount, int ColumnCount) const {
+  return ReadCameraDataList().PlacementFor(RowCount, ColumnCount);
+}
+
+std::optional<WrapperLevelData> GameModel::GetLevelData(int levelID) const { return ReadLevelData(levelID).record; }
+
+LevelDataRead GameModel::ReadLevelData(int levelID) const {
   if (levelID > maxLevel) return GetRandomLevelData(levelID);
 
+  LevelDataRead read;
   int fileNumber = 1;
   if (levelID != 1) {
     const float quotient = std::floor(static_cast<float>(levelID) / static_cast<float>(jsonSize));
     // Only a jsonSize below 1 can push the quotient out of range.
     if (!std::isfinite(quotient) || quotient < static_cast<float>(std::numeric_limits<int>::min()) ||
         quotient >= static_cast<float>(std::numeric_limits<int>::max())) {
-      engine::log::error(fmt::format("GetLevelData({}): jsonSize is {}; it must be at least 1 (levels per file)",
-                                     levelID, jsonSize));
-      return std::nullopt;
+      read.problem = fmt::format("GetLevelData({}): jsonSize is {}; it must be at least 1 (levels per file)",
+                                 levelID, jsonSize);
+      engine::log::error(read.problem);
+      return read;
     }
     fileNumber = static_cast<int>(quotient);
   }
+  read.file = "LevelDatas/" + LevelFileName(fileNumber);
 
   try {
     engine::log::info(fmt::format("{} | {} | LevelData_{}", Level(), levelID, padded(fileNumber, 4)));
-    const std::string path = (_dataPath / ("LevelDatas/" + LevelFileName(fileNumber))).string();
-    std::optional<WrapperLevelData> level = FileSystem::Load<WrapperLevelData>(path);
-    if (level && level->Type < 0) return std::nullopt;
-    return level;
-  } catch (const std::exception&) {
-    return std::nullopt;
+    std::optional<WrapperLevelData> level =
+        FileSystem::Load<WrapperLevelData>((_dataPath / read.file).string(), MaxDataFileBytes);
+    if (!level) {
+      read.problem = "the file is empty";
+    } else if (level->Type < 0) {
+      read.problem = fmt::format("its Type {} is negative", level->Type);
+    } else {
+      read.record = std::move(level);
+    }
+  } catch (const std::exception& e) {
+    read.problem = e.what();
   }
+  return read;
 }
 
-std::optional<WrapperLevelData> GameModel::GetRandomLevelData(int levelID) const {
+LevelDataRead GameModel::GetRandomLevelData(int levelID) const {
   if (maxLevel < 1) {
-    engine::log::error(fmt::format("GetLevelData({}): maxLevel is {}; it must be at least 1 to wrap later levels",
-                                   levelID, maxLevel));
-    return std::nullopt;
+    LevelDataRead read;
+    read.problem = fmt::format("GetLevelData({}): maxLevel is {}; it must be at least 1 to wrap later levels",
+                               levelID, maxLevel);
+    engine::log::error(read.problem);
+    return read;
   }
   const int r = levelID % maxLevel;
-  return GetLevelData(r == 0 ? maxLevel : r);
+  return ReadLevelData(r == 0 ? maxLevel : r);
 }
 
 }  // namespace tq::vorn::game

@@ -3,9 +3,11 @@
 // store, read and written on every access (nothing is cached); the level and camera files are read
 // from the read-only data folder, anew on every request.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/model/BaseGameModel.h"
 #include "game/model/CameraData.h"
@@ -18,6 +20,24 @@ class KeyValueStore;
 }  // namespace engine
 
 namespace tq::vorn::game {
+
+// A level file as the model read it: the record, or why there is none.
+struct LevelDataRead {
+  std::string file;  // "LevelDatas/LevelData_0003.json"
+  std::optional<WrapperLevelData> record;
+  std::string problem;  // when there is no record: what the system, the JSON reader or the model said
+};
+
+// The camera file as the model read it: its usable placements, and what was left out and why.
+struct CameraDataRead {
+  std::string file;  // "LevelDatas/Camera.json"
+  std::optional<CameraDataList> list;  // every usable entry; nothing when the file gives none
+  std::string problem;                 // when there is no list: why
+  std::vector<std::string> skipped;    // one line per entry left out: "CameraDatas[2]: OSize 0 ..."
+
+  // The first usable entry for that board size; nothing when there is none.
+  std::optional<CameraData> PlacementFor(int RowCount, int ColumnCount) const;
+};
 
 class GameModel : public framework::game::BaseGameModel {
  public:
@@ -59,21 +79,34 @@ class GameModel : public framework::game::BaseGameModel {
   // count / 1000 with one decimal and a K: 1234 gives "1.2K", 500 gives "0.5K".
   std::string NumberFormtted(int count) const;
 
-  // The camera file; nothing when it is missing, empty or malformed (also when an entry has fewer
-  // than three numbers in Position or Rotation).
+  // Level and camera files larger than this are refused unread: the largest board a picture can
+  // make needs a few hundred kilobytes at most, so a bigger file is not one of ours.
+  static constexpr std::uintmax_t MaxDataFileBytes = std::uintmax_t{1} << 20;
+  // The widest orthographic lens a camera entry may ask for, in world units: many times any board.
+  static constexpr float MaxOrthographicSize = 1000.0f;
+
+  // The camera file's usable entries; nothing when it is missing, empty or malformed. An entry is
+  // left out when it does not fit the record, when Position or Rotation has fewer than three
+  // numbers, when its size is no board's (below 3 x 3), or when OSize is not above 0 and at most
+  // MaxOrthographicSize. Keys that no field reads are ignored.
   std::optional<CameraDataList> GetCameraDataList() const;
-  // The first placement for that board size; nothing when there is none.
+  // The first usable placement for that board size; nothing when there is none.
   std::optional<CameraData> GetCameraData(int RowCount, int ColumnCount) const;
-  // The level's file (levels past maxLevel wrap); nothing when it is missing, empty or malformed,
-  // holds a number outside the 32-bit range, or a negative Type.
+  // The level's file (levels past maxLevel wrap); nothing when it is missing, empty, not a regular
+  // file, too large, malformed, or holds a field whose numbers are not whole 32-bit numbers or a
+  // negative Type. Keys that no field reads are ignored.
   std::optional<WrapperLevelData> GetLevelData(int levelID) const;
+
+  // GetLevelData and GetCameraDataList with the reasons kept. Nothing is logged but the level line
+  // GetLevelData always writes: the caller decides what to tell.
+  LevelDataRead ReadLevelData(int levelID) const;
+  CameraDataRead ReadCameraDataList() const;
 
   // "LevelData_0007.json" for file 7: the number with at least four digits.
   static std::string LevelFileName(int fileNumber);
-  const std::filesystem::path& DataPath() const { return _dataPath; }
 
  private:
-  std::optional<WrapperLevelData> GetRandomLevelData(int levelID) const;
+  LevelDataRead GetRandomLevelData(int levelID) const;
   int storedOr(const std::string& key, int fallback) const;
   int read(const std::string& key) const;
   void write(const std::string& key, int value);

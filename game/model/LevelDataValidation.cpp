@@ -1,10 +1,10 @@
 #include "game/model/LevelDataValidation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +23,8 @@ int cellsAlong(float pixels, float pixelsPerCell) {
 
 constexpr int MinimumBoardCells = 3;
 constexpr std::size_t MaximumStackNumbers = 10;  // nine pieces and the target
+constexpr std::int64_t PiecesPerCell = 9;
+constexpr int MaxCellsNamed = 8;  // in the warning about cells that get too many pieces
 
 std::optional<std::string> checkStacks(const std::vector<std::vector<int>>& stacks, std::string_view listName,
                                        std::string_view fileName, LevelBoardSize board, std::int64_t interiorCells) {
@@ -49,6 +51,8 @@ std::optional<std::string> checkStacks(const std::vector<std::vector<int>>& stac
   }
   return std::nullopt;
 }
+
+std::string Pieces(std::int64_t count) { return fmt::format("{} piece{}", count, count == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -91,25 +95,70 @@ std::optional<std::string> LevelDataValidation::ValidateType(const WrapperLevelD
                      pictureCount - 1);
 }
 
-std::optional<std::string> LevelDataValidation::ValidateCellLoads(const WrapperLevelData& level,
-                                                                  std::string_view fileName) {
-  // A cell takes one stack of nine: a level that sends it more pieces can never be finished (the
-  // extra stacks have nowhere to go), and a huge list would only build pieces nobody can place.
-  std::map<std::int64_t, std::int64_t> piecesOfCell;
-  const std::pair<const std::vector<std::vector<int>>*, const char*> lists[] = {{&level.FullSlots, "FullSlots"},
-                                                                                {&level.LevelData, "LevelData"}};
-  for (const auto& [stacks, listName] : lists)
-    for (std::size_t i = 0; i < stacks->size(); ++i) {
-      const std::vector<int>& stack = (*stacks)[i];
-      if (stack.empty()) continue;
-      const std::int64_t target = std::llabs(static_cast<long long>(stack.back()));
-      std::int64_t& pieces = piecesOfCell[target];
-      pieces += static_cast<std::int64_t>(stack.size()) - 1;
-      if (pieces > 9)
-        return fmt::format("{}: {}[{}]: cell {} gets {} pieces with this stack; a cell takes nine", fileName,
-                           listName, i, target, pieces);
+LevelDataValidation::CellLoads LevelDataValidation::CheckCellLoads(const WrapperLevelData& level,
+                                                                   std::string_view fileName, LevelBoardSize board) {
+  CellLoads loads;
+  if (level.FullSlots.empty() && level.LevelData.empty()) {
+    loads.problem = fmt::format("{}: the level has no stacks (FullSlots and LevelData are both empty), so no cell "
+                                "can be completed",
+                                fileName);
+    return loads;
+  }
+  // Pieces per target cell, from a sorted list of (cell, pieces): the board's cell count can be far
+  // larger than the stacks that name cells, and every cell not named gets none.
+  std::vector<std::pair<std::int64_t, std::int64_t>> sent;
+  sent.reserve(level.FullSlots.size() + level.LevelData.size());
+  for (const auto* stacks : {&level.FullSlots, &level.LevelData})
+    for (const std::vector<int>& stack : *stacks)
+      if (!stack.empty())
+        sent.emplace_back(std::llabs(static_cast<long long>(stack.back())),
+                          static_cast<std::int64_t>(stack.size()) - 1);
+  std::sort(sent.begin(), sent.end());
+  std::vector<std::pair<std::int64_t, std::int64_t>> perCell;
+  for (const auto& [cell, pieces] : sent) {
+    if (perCell.empty() || perCell.back().first != cell) perCell.emplace_back(cell, 0);
+    perCell.back().second += pieces;
+  }
+
+  const std::int64_t interiorCells =
+      static_cast<std::int64_t>(std::max(board.columns - 2, 0)) * static_cast<std::int64_t>(std::max(board.rows - 2, 0));
+  std::int64_t expected = 0;  // the next cell the walk should meet
+  for (const auto& [cell, pieces] : perCell) {
+    if (cell >= interiorCells) break;
+    if (cell > expected) break;  // `expected` gets no piece at all
+    if (pieces < PiecesPerCell) {
+      loads.problem = fmt::format("{}: target cell {} gets {} from FullSlots and LevelData; it needs {} to be "
+                                  "completed, so the level cannot be won",
+                                  fileName, cell, Pieces(pieces), PiecesPerCell);
+      return loads;
     }
-  return std::nullopt;
+    expected = cell + 1;
+  }
+  if (expected < interiorCells) {
+    loads.problem = fmt::format("{}: target cell {} gets no pieces from FullSlots or LevelData; it needs {} to be "
+                                "completed, so the level cannot be won",
+                                fileName, expected, PiecesPerCell);
+    return loads;
+  }
+
+  std::string over;
+  int listed = 0;
+  int more = 0;
+  for (const auto& [cell, pieces] : perCell) {
+    if (pieces <= PiecesPerCell) continue;
+    if (listed == MaxCellsNamed) {
+      ++more;
+      continue;
+    }
+    over += fmt::format("{}cell {} gets {}", listed ? ", " : "", cell, pieces);
+    ++listed;
+  }
+  if (listed > 0)
+    loads.warning = fmt::format("{}: more than {} pieces go to a cell ({}{}); a cell completes with {}, so the rest are "
+                                "left over on the spawn slots",
+                                fileName, PiecesPerCell, over, more ? fmt::format(" and {} more cells", more) : "",
+                                PiecesPerCell);
+  return loads;
 }
 
 }  // namespace tq::vorn::game

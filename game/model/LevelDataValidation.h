@@ -35,9 +35,15 @@ class LevelDataValidation {
                                              float pictureWidth, float pictureHeight,
                                              float pixelsPerCell = DefaultPixelsPerCell);
 
-  // Whether the level can be finished as far as the piece counts go: no cell is sent more than nine
-  // pieces by FullSlots and LevelData together (the board refuses such a level).
-  static std::optional<std::string> ValidateCellLoads(const WrapperLevelData& level, std::string_view fileName);
+  // What the pieces sent to each cell by FullSlots and LevelData together mean for play, on a
+  // record that passed Validate. A level with no stacks, or with an interior cell that gets fewer
+  // than nine pieces, cannot be won: that cell can never complete. More than nine to a cell can be
+  // won (the spare pieces stay behind on a spawn slot) but is most likely a slip of the level's author.
+  struct CellLoads {
+    std::optional<std::string> problem;  // why the level cannot be won, naming the first such cell
+    std::optional<std::string> warning;  // the cells that get more than nine pieces, when it can be won
+  };
+  static CellLoads CheckCellLoads(const WrapperLevelData& level, std::string_view fileName, LevelBoardSize board);
 
   // Whether Type names one of `pictureCount` pictures.
   static std::optional<std::string> ValidateType(const WrapperLevelData& level, std::string_view fileName,

@@ -20,6 +20,12 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WrapperLevelData, Type, FullSlots, LevelData)
 
 }  // namespace tq::vorn::game
 
-// Every number of a level file is a whole number: a segment type, a target cell, a picture index.
+// Every number of a level record is a whole number: a picture index, segment types, target cells.
 template <>
-struct tq::vorn::framework::io::JsonWholeNumbers<tq::vorn::game::WrapperLevelData> : std::true_type {};
+struct tq::vorn::framework::io::JsonNumberFields<tq::vorn::game::WrapperLevelData> {
+  static const std::vector<JsonField>& Of() {
+    static const std::vector<JsonField> fields{
+        {"Type", JsonNumbers::Whole}, {"FullSlots", JsonNumbers::Whole}, {"LevelData", JsonNumbers::Whole}};
+    return fields;
+  }
+};

@@ -20,9 +20,12 @@ std::shared_ptr<engine::Sprite> loadSprite(const engine::AppData& appData, const
 }
 
 // The level pictures are big and a level shows one of them: only their size is read now, their pixels
-// when the renderer first draws them.
+// when the renderer first draws them. A picture that cannot be loaded (its error is logged) leaves a
+// sprite without pixels that names its file, so the level that needs it can say which file it lacks.
 std::shared_ptr<engine::Sprite> loadPicture(const engine::AppData& appData, const std::string& relativePath) {
-  return engine::Sprite::fromTexture(engine::Texture::loadDeferred(appData.dataPath() / relativePath));
+  std::shared_ptr<engine::Texture> texture = engine::Texture::loadDeferred(appData.dataPath() / relativePath);
+  if (!texture) return std::make_shared<engine::Sprite>(nullptr, engine::PixelRect{}, relativePath);
+  return engine::Sprite::fromTexture(std::move(texture));
 }
 
 }  // namespace

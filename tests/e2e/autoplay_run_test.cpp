@@ -14,11 +14,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
+using e2e::joined;
 
 // The events as "Start LevelID 00000" lines, easy to compare and to read in a failure.
 std::vector<std::string> describe(const std::vector<engine::ProgressionEvent>& events) {

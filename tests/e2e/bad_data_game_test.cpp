@@ -1,11 +1,15 @@
 // Broken level and camera files met by the running game: each case breaks one file of a copy of the
 // data folder, then the game is started from its launch scene on the headless backend at the level
 // that reads it and played by the autoplay. The game must name the file and what is wrong in its log,
-// build the next level that loads (or frame the board by its size when the camera has no entry for
-// it), and stay playable: the autoplay still wins the level.
+// build the next level that loads and play it as the stored level (or frame the board by its size when
+// the camera has no usable entry for it, or play the level as it is when it is playable), and stay
+// playable: the autoplay still wins the level.
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/camera/virtual_camera.h"
@@ -20,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/sdk/analytics.h"
 #include "engine/store/key_value_store.h"
 #include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
@@ -32,20 +38,27 @@ namespace {
 namespace fs = std::filesystem;
 using tq::vorn::game::DragLevelManager;
 
-constexpr int kBrokenLevel = 3;  // reads LevelDatas/LevelData_0003.json; level 4 is the next that loads
+constexpr int kBrokenLevel = 3;  // reads LevelDatas/LevelData_0003.json (picture 3); level 4 is the next that loads
 constexpr long long kFrameBudget = 20000;
-const char* const kLevelFile = "LevelData_0003.json";
-const char* const kCameraFile = "Camera.json";
+const char* const kLevelFile = "LevelDatas/LevelData_0003.json";
+const char* const kCameraFile = "LevelDatas/Camera.json";
+const char* const kPictureFile = "Pictures/Level_03.png";
 
 // A copy of the data folder made of links to the real files, except the one file a case replaces.
 fs::path linkDataFolder(const fs::path& into) {
   const fs::path source = PICSTACK_DATA_DIR;
   const fs::path data = into / "data";
-  fs::create_directories(data / "LevelDatas");
-  for (const fs::directory_entry& entry : fs::directory_iterator(source))
-    if (entry.path().filename() != "LevelDatas") fs::create_symlink(entry.path(), data / entry.path().filename());
-  for (const fs::directory_entry& entry : fs::directory_iterator(source / "LevelDatas"))
-    fs::create_symlink(entry.path(), data / "LevelDatas" / entry.path().filename());
+  fs::create_directories(data);
+  for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+    const fs::path name = entry.path().filename();
+    if (name != "LevelDatas" && name != "Pictures") {
+      fs::create_symlink(entry.path(), data / name);
+      continue;
+    }
+    fs::create_directories(data / name);
+    for (const fs::directory_entry& file : fs::directory_iterator(entry.path()))
+      fs::create_symlink(file.path(), data / name / file.path().filename());
+  }
   return data;
 }
 
@@ -67,48 +80,127 @@ std::string level(const std::string& type, const std::string& fullSlots, const s
   return fmt::format(R"({{"Type": {}, "FullSlots": [{}], "LevelData": [{}]}})", type, fullSlots, levelData);
 }
 
+// The shipped file, changed by `edit`.
+std::string edited(const char* file, const std::function<void(nlohmann::json&)>& edit) {
+  std::ifstream in(fs::path(PICSTACK_DATA_DIR) / file);
+  nlohmann::json json = nlohmann::json::parse(in);
+  edit(json);
+  return json.dump(2);
+}
+
+// What a case puts where the file was.
+using Make = std::function<void(const fs::path&)>;
+Make text(std::string content) {
+  return [content](const fs::path& at) { std::ofstream(at, std::ios::binary) << content; };
+}
+Make removed() {
+  return [](const fs::path&) {};
+}
+Make fifo() {
+  return [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); };
+}
+Make linkTo(fs::path target) {
+  return [target](const fs::path& at) { fs::create_symlink(target, at); };
+}
+Make linkLoop() {
+  return [](const fs::path& at) { fs::create_symlink(at, at); };
+}
+
+// What the game makes of the file.
+enum class Outcome {
+  Replaced,      // the level cannot be played: the next one is built in its place and becomes the stored Level
+  Played,        // the level is played as it is (a warning may say what its author should look at)
+  DefaultFrame,  // the level is played, framed by its size because the camera file gives it no placement
+};
+
 struct BrokenFile {
   const char* name;
-  const char* file;                    // under LevelDatas/
-  std::optional<std::string> content;  // nothing: the file is removed
-  std::vector<std::string> logged;     // texts one warning or error must hold, besides the file's name
+  const char* file;                  // under data/
+  Make make;
+  Outcome outcome;
+  std::vector<std::string> logged;   // texts one warning or error must hold, besides the file's name; none: silence
 };
 
 std::vector<BrokenFile> brokenFiles() {
   const std::string stack = "[1, 2, 3, 4, 5, 6, 7, 8, 9, 0]";
+  const Outcome replaced = Outcome::Replaced;
+  const Outcome framed = Outcome::DefaultFrame;
   return {
-      {"EmptyLevelFile", kLevelFile, "", {"(level 3) is missing or cannot be read: the file is empty"}},
-      {"MissingLevelFile", kLevelFile, std::nullopt, {"(level 3) is missing or cannot be read: there is no such file"}},
-      {"LevelFileNotJson", kLevelFile, "Type: 3, LevelData: [[1, 0]", {"cannot be read", "parse error"}},
-      {"TypeIsText", kLevelFile, level("\"three\"", "", stack), {"cannot be read", "type must be number"}},
-      {"LevelDataIsAnObject", kLevelFile, R"({"Type": 3, "FullSlots": [], "LevelData": {"a": 1}})",
-       {"cannot be read", "type must be array"}},
-      {"SegmentTypeIsText", kLevelFile, level("3", "", "[1, \"two\", 0]"), {"cannot be read", "type must be number"}},
-      {"LevelDataMissing", kLevelFile, R"({"Type": 3, "FullSlots": []})", {"cannot be read", "'LevelData' not found"}},
-      {"NegativeType", kLevelFile, level("-1", "", stack), {"Type -1 is negative"}},
-      {"TypeBeyondThe32BitRange", kLevelFile, level("99999999999", "", stack),
-       {"the number 99999999999 is outside the 32-bit integer range"}},
-      {"HugeTargetCell", kLevelFile, level("3", "", "[1, 2, 2147483647]"), {"target cell 2147483647 is outside"}},
-      {"NegativeTargetCellOutOfRange", kLevelFile, level("3", "", "[1, 2, -9999]"), {"target cell -9999 is outside"}},
-      {"SegmentTypeZero", kLevelFile, level("3", "", "[0, 2, 0]"), {"segment type 0 is not 1 to 9"}},
-      {"SegmentTypeTen", kLevelFile, level("3", "[10, 1]", ""), {"FullSlots[0][0]", "segment type 10 is not 1 to 9"}},
-      {"OneNumberStack", kLevelFile, level("3", "", stack + ", [5]"), {"LevelData[1]", "at least two numbers"}},
-      {"StackOfTenPieces", kLevelFile, level("3", "", "[1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0]"), {"at most nine pieces"}},
-      {"TenThousandStacks", kLevelFile, level("3", "", stacks(10000, "[1, 0]")),
-       {"LevelData[9]: cell 0 gets 10 pieces"}},
-      {"TypeWithoutAPicture", kLevelFile, level("20", "", stack), {"Type 20 names no picture"}},
-      {"EveryCellAlreadyFull", kLevelFile, level("0", fullCells(12), ""), {"no cell is left to complete"}},
-      {"CameraFileMissing", kCameraFile, std::nullopt, {"has no placement for a board of"}},
-      {"CameraFileEmpty", kCameraFile, "", {"has no placement for a board of"}},
-      {"CameraFileNotJson", kCameraFile, "{\"CameraDatas\": [", {"has no placement for a board of"}},
+      {"EmptyLevelFile", kLevelFile, text(""), replaced, {"(level 3) gives no level: the file is empty"}},
+      {"MissingLevelFile", kLevelFile, removed(), replaced, {"(level 3) gives no level", "No such file or directory"}},
+      {"LevelFileIsAFifo", kLevelFile, fifo(), replaced, {"it is a FIFO, not a regular file"}},
+      {"LevelFileLinkedToDevZero", kLevelFile, linkTo("/dev/zero"), replaced, {"it is a character device"}},
+      {"LevelFileLinkLoop", kLevelFile, linkLoop(), replaced, {"Too many levels of symbolic links"}},
+      {"LevelFileOfTwoMegabytes", kLevelFile, text(std::string(2 << 20, ' ')), replaced,
+       {"it holds 2097152 bytes, more than the 1048576 a file of this kind may have"}},
+      {"LevelFileNotJson", kLevelFile, text("Type: 3, LevelData: [[1, 0]"), replaced, {"gives no level", "parse error"}},
+      {"TypeIsText", kLevelFile, text(level("\"three\"", "", stack)), replaced, {"type must be number"}},
+      {"LevelDataIsAnObject", kLevelFile, text(R"({"Type": 3, "FullSlots": [], "LevelData": {"a": 1}})"), replaced,
+       {"type must be array"}},
+      {"SegmentTypeIsText", kLevelFile, text(level("3", "", "[1, \"two\", 0]")), replaced, {"type must be number"}},
+      {"SegmentTypeIsAFraction", kLevelFile, text(level("3", "", "[1, 2.5, 0]")), replaced,
+       {"LevelData[0][1]: the number 2.5 is not a whole number"}},
+      {"LevelDataMissing", kLevelFile, text(R"({"Type": 3, "FullSlots": []})"), replaced, {"'LevelData' not found"}},
+      {"NegativeType", kLevelFile, text(level("-1", "", stack)), replaced, {"Type -1 is negative"}},
+      {"TypeBeyondThe32BitRange", kLevelFile, text(level("99999999999", "", stack)), replaced,
+       {"Type: the number 99999999999 is outside the 32-bit integer range"}},
+      {"HugeTargetCell", kLevelFile, text(level("3", "", "[1, 2, 2147483647]")), replaced,
+       {"target cell 2147483647 is outside"}},
+      {"NegativeTargetCellOutOfRange", kLevelFile, text(level("3", "", "[1, 2, -9999]")), replaced,
+       {"target cell -9999 is outside"}},
+      {"SegmentTypeZero", kLevelFile, text(level("3", "", "[0, 2, 0]")), replaced, {"segment type 0 is not 1 to 9"}},
+      {"SegmentTypeTen", kLevelFile, text(level("3", "[10, 1]", "")), replaced,
+       {"FullSlots[0][0]", "segment type 10 is not 1 to 9"}},
+      {"OneNumberStack", kLevelFile, text(level("3", "", stack + ", [5]")), replaced,
+       {"LevelData[1]", "at least two numbers"}},
+      {"StackOfTenPieces", kLevelFile, text(level("3", "", "[1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0]")), replaced,
+       {"at most nine pieces"}},
+      {"TenThousandStacksOnOneCell", kLevelFile, text(level("3", "", stacks(10000, "[1, 0]"))), replaced,
+       {"target cell 1 gets no pieces", "cannot be won"}},
+      {"TypeWithoutAPicture", kLevelFile, text(level("20", "", stack)), replaced, {"Type 20 names no picture"}},
+      {"EveryCellAlreadyFull", kLevelFile, text(level("3", fullCells(20), "")), replaced, {"no cell is left to complete"}},
+      {"NoStacks", kLevelFile, text(level("3", "", "")), replaced, {"the level has no stacks"}},
+      {"ACellShortOfNine", kLevelFile,
+       text(edited(kLevelFile, [](nlohmann::json& j) { j["LevelData"].erase(j["LevelData"].size() - 1); })), replaced,
+       {"target cell 3 gets 8 pieces from FullSlots and LevelData", "cannot be won"}},
+      {"KeysNoFieldReads", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
+         j["Reviewed"] = true;
+         j["Difficulty"] = 0.5;
+         j["GeneratedAt"] = 20250101120000;
+       })),
+       Outcome::Played, {}},
+      {"ACellGetsMoreThanNine", kLevelFile,
+       text(edited(kLevelFile, [](nlohmann::json& j) { j["LevelData"].push_back({4, 5, 0}); })), Outcome::Played,
+       {"more than 9 pieces go to a cell (cell 0 gets 11)"}},
+      {"PictureMissing", kPictureFile, removed(), replaced, {"cannot load the image", "No such file or directory"}},
+      {"PictureDeclaresThirtyThousandPixels", kPictureFile,
+       text(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29)), replaced,
+       {"it is 30000 x 30000 pixels; pictures may be at most 4096 x 4096"}},
+      {"CameraFileMissing", kCameraFile, removed(), framed, {"gives no placements", "No such file or directory"}},
+      {"CameraFileEmpty", kCameraFile, text(""), framed, {"gives no placements: the file is empty"}},
+      {"CameraFileNotJson", kCameraFile, text("{\"CameraDatas\": ["), framed,
+       {"gives no placements: [json.exception.parse_error"}},
+      {"CameraFileIsAFifo", kCameraFile, fifo(), framed, {"it is a FIFO, not a regular file"}},
       {"CameraPositionOfOneNumber", kCameraFile,
-       R"({"CameraDatas": [{"RowCount": 6, "ColumnCount": 5, "OSize": 5, "Position": [1], "Rotation": [60, 0, 0]}]})",
-       {"has no placement for a board of"}},
+       text(R"({"CameraDatas": [{"RowCount": 7, "ColumnCount": 6, "OSize": 5, "Position": [1], "Rotation": [60, 0, 0]}]})"),
+       framed, {"CameraDatas[0]: Position has 1 numbers"}},
       {"CameraSizeIsText", kCameraFile,
-       R"({"CameraDatas": [{"RowCount": "six", "ColumnCount": 5, "OSize": 5, "Position": [1, 2, 3], )"
-       R"("Rotation": [60, 0, 0]}]})",
-       {"has no placement for a board of"}},
-      {"CameraEntryForNoBoard", kCameraFile, R"({"CameraDatas": []})", {"has no placement for a board of"}},
+       text(R"({"CameraDatas": [{"RowCount": "six", "ColumnCount": 5, "OSize": 5, "Position": [1, 2, 3], )"
+            R"("Rotation": [60, 0, 0]}]})"),
+       framed, {"CameraDatas[0]: [json.exception.type_error.302] type must be number, but is string"}},
+      {"CameraLensOfZeroForThisBoard", kCameraFile, text(edited(kCameraFile, [](nlohmann::json& j) {
+         for (nlohmann::json& entry : j["CameraDatas"])
+           if (entry["RowCount"] == 7 && entry["ColumnCount"] == 6) entry["OSize"] = 0;
+       })),
+       framed, {"OSize 0 is not a lens size", "the entry is left out"}},
+      {"CameraRowCountAFraction", kCameraFile, text(edited(kCameraFile, [](nlohmann::json& j) {
+         for (nlohmann::json& entry : j["CameraDatas"])
+           if (entry["RowCount"] == 7 && entry["ColumnCount"] == 6) entry["RowCount"] = 6.9;
+       })),
+       framed, {"RowCount: the number 6.9 is not a whole number"}},
+      {"CameraKeysNoFieldReads", kCameraFile,
+       text(edited(kCameraFile, [](nlohmann::json& j) { j["GeneratedAt"] = 20250101120000; })), Outcome::Played, {}},
+      {"CameraEntryForNoBoard", kCameraFile, text(R"({"CameraDatas": []})"), framed, {"has no placement for a board of"}},
   };
 }
 
@@ -121,10 +213,9 @@ TEST_P(BrokenDataFile, IsLoggedWithItsNameAndTheGamePlaysOn) {
   const BrokenFile& c = GetParam();
   e2e::ScratchFolder scratch("bad-data");
   const fs::path data = linkDataFolder(scratch.path());
-  const fs::path broken = data / "LevelDatas" / c.file;
+  const fs::path broken = data / c.file;
   fs::remove(broken);
-  if (c.content) std::ofstream(broken, std::ios::binary) << *c.content;
-  const bool cameraCase = std::string(c.file) == kCameraFile;
+  c.make(broken);
 
   engine::CaptureSink log;
   engine::HeadlessBackend backend;
@@ -135,30 +226,39 @@ TEST_P(BrokenDataFile, IsLoggedWithItsNameAndTheGamePlaysOn) {
   engine.scenes().load(scenes::kLaunchScene);
   engine.scenes().applyPendingLoad();
 
+  // The level that cannot be played is replaced by the next, which is then the level played and saved.
+  const int played = c.outcome == Outcome::Replaced ? kBrokenLevel + 1 : kBrokenLevel;
   const scenes::AutoplayResult result = scenes::runAutoplay(engine, 1, kFrameBudget, nullptr);
   ASSERT_EQ(result.levelsWon, 1) << ::testing::PrintToString(log.errors());
   ASSERT_EQ(result.won.size(), 1u);
-  EXPECT_EQ(result.won[0].level, kBrokenLevel);
-  EXPECT_EQ(engine.store().getInt("Level"), kBrokenLevel + 1) << "the next-level button still raises the level";
+  EXPECT_EQ(result.won[0].level, played);
+  EXPECT_EQ(engine.store().getInt("Level"), played + 1) << "the next-level button raises the level played";
+  const std::vector<engine::ProgressionEvent> events = engine.analytics().storedEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front().id, e2e::levelId(played));
 
-  // One message names the file and says what is wrong with it.
   std::vector<std::string> problems = log.errors();
   for (const std::string& w : log.warnings()) problems.push_back(w);
-  bool named = false;
-  for (const std::string& message : problems) {
-    bool all = message.find(std::string("LevelDatas/") + c.file) != std::string::npos;
-    for (const std::string& text : c.logged) all = all && message.find(text) != std::string::npos;
-    named = named || all;
+  if (c.logged.empty()) {
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  } else {
+    // One message names the file and says what is wrong with it.
+    bool named = false;
+    for (const std::string& message : problems) {
+      bool all = message.find(c.file) != std::string::npos;
+      for (const std::string& text : c.logged) all = all && message.find(text) != std::string::npos;
+      named = named || all;
+    }
+    EXPECT_TRUE(named) << "no message names " << c.file << " with " << ::testing::PrintToString(c.logged)
+                       << "; the messages: " << ::testing::PrintToString(problems);
   }
-  EXPECT_TRUE(named) << "no message names " << c.file << " with " << ::testing::PrintToString(c.logged)
-                     << "; the messages: " << ::testing::PrintToString(problems);
 
-  if (cameraCase) {
+  const auto* board = engine.scene().findObjectOfType<DragLevelManager>();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->_virtualCamera);
+  if (c.outcome == Outcome::DefaultFrame) {
     // Nothing is wrong with the levels; the board is framed from its size instead.
     EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "cannot be built"));
-    const auto* board = engine.scene().findObjectOfType<DragLevelManager>();
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(board->_virtualCamera);
     const tq::vorn::game::CameraPlacement expected =
         tq::vorn::game::DefaultCameraPlacement(board->_rows, board->_columns);
     EXPECT_FLOAT_EQ(board->_virtualCamera->orthographicSize, expected.orthographicSize);
@@ -166,8 +266,7 @@ TEST_P(BrokenDataFile, IsLoggedWithItsNameAndTheGamePlaysOn) {
     EXPECT_NEAR(position.x, expected.position.x, 1e-3f);
     EXPECT_NEAR(position.y, expected.position.y, 1e-3f);
     EXPECT_NEAR(position.z, expected.position.z, 1e-3f);
-  } else {
-    // The level that cannot be built is played with the next file that loads in its place.
+  } else if (c.outcome == Outcome::Replaced) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
                              fmt::format("level {} cannot be built; building level {} in its place", kBrokenLevel,
                                          kBrokenLevel + 1)))

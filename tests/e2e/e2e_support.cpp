@@ -204,4 +204,10 @@ std::string readText(const fs::path& file) {
   return text.str();
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 }  // namespace e2e

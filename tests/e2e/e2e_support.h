@@ -81,4 +81,7 @@ std::string levelId(int level);
 // Text of a file; empty when it cannot be read.
 std::string readText(const std::filesystem::path& file);
 
+// The lines, each ended by a line break: a run's output in a failure message.
+std::string joined(const std::vector<std::string>& lines);
+
 }  // namespace e2e

@@ -44,6 +44,7 @@ TEST_P(SavedSettings, DecideEverySoundAndHapticOfAPlaythrough) {
   const SettingsCase& c = GetParam();
   engine::CaptureSink log;
   engine::HeadlessBackend backend;
+  backend.setDrawsFrames(false);  // a playthrough of sounds and haptics: the draw list is tested elsewhere
   engine::Engine engine(backend, engine::EngineOptions{PICSTACK_DATA_DIR, {}, true, true});
   engine.store().setInt("Sound", c.sound);
   engine.store().setInt("Haptic", c.haptic);

@@ -37,8 +37,10 @@ const char* const kTwoStacks = R"({"Type": 0, "FullSlots": [], "LevelData": [[1,
 class RealFingers : public ::testing::Test {
  protected:
   RealFingers() : data_(PICSTACK_DATA_DIR, {{0, kTwoStacks}}), f_(data_.path(), 0, 1) {
-    f_.t.frame();  // the board builds the level; its stacks start to grow in
+    // Two stacks are all these fingers need; the game would refuse the level as one it cannot win.
     board = f_.t.scene().findObjectOfType<DragLevelManager>();
+    if (board) board->_buildUnwinnableLevels = true;
+    f_.t.frame();  // the board builds the level; its stacks start to grow in
     drag = f_.t.scene().findObjectOfType<DragManager>();
     camera = f_.t.engine.cameras().main();
   }
@@ -147,8 +149,10 @@ TEST(RealFingersPopIn, AStackGrabbedAtAnyFrameOfItsPopInFollowsTheFingerAndLands
   for (int wait = 0; wait <= 20; ++wait) {
     SCOPED_TRACE("grabbed " + std::to_string(wait + 1) + " frames after the build");
     testing_support::GameSceneFixture f(data.path(), 0, 1);
-    f.t.frame();
     auto* board = f.t.scene().findObjectOfType<DragLevelManager>();
+    ASSERT_TRUE(board);
+    board->_buildUnwinnableLevels = true;  // two stacks, as above
+    f.t.frame();
     auto* drag = f.t.scene().findObjectOfType<DragManager>();
     const engine::Camera* camera = f.t.engine.cameras().main();
     ASSERT_TRUE(board && drag && camera);

@@ -48,6 +48,8 @@ class TouchScene {
       : data_(levels.empty() ? std::nullopt : std::make_optional<testing_support::LevelDataFolder>(PICSTACK_DATA_DIR, levels)),
         f_(data_ ? data_->path() : std::filesystem::path(PICSTACK_DATA_DIR), level, tutorial) {
     board = f_.t.scene().findObjectOfType<DragLevelManager>();
+    // A test's own level shows a few stacks; the game would refuse one it cannot win.
+    if (board && !levels.empty()) board->_buildUnwinnableLevels = true;
     f_.t.frame();
     drag = f_.t.scene().findObjectOfType<DragManager>();
     highlight = f_.t.scene().findObjectOfType<DropHighlight>();

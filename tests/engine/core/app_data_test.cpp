@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/app_data.h"
 
@@ -32,25 +35,59 @@ TEST_F(AppDataTest, ReadsWholeFilesByPathAndByFileUrl) {
   EXPECT_EQ(data.dataPath(), dir / "data");
   EXPECT_EQ(data.userPath(), dir / "user");
   const fs::path camera = data.dataPath() / "LevelDatas" / "Camera.json";
-  EXPECT_EQ(AppData::readFile(camera), std::optional<std::string>("{\"a\": 1}\n\xC3\xA7"));
+  const engine::ReadResult file = AppData::readFile(camera);
+  EXPECT_TRUE(file.ok);
+  EXPECT_EQ(file.text, "{\"a\": 1}\n\xC3\xA7");
 
-  const engine::WebResponse ok = data.request("file://" + camera.string());
+  const engine::ReadResult ok = data.request("file://" + camera.string());
   EXPECT_TRUE(ok.ok);
   EXPECT_EQ(ok.text, "{\"a\": 1}\n\xC3\xA7");
   EXPECT_TRUE(ok.error.empty());
   EXPECT_EQ(data.request("file://" + (dir / "data").string() + "/with%20space.json").text, "spaced");
 }
 
-TEST_F(AppDataTest, MissingFilesFoldersAndOtherUrlsFail) {
-  const AppData data(dir / "data", dir / "user");
-  EXPECT_EQ(AppData::readFile(dir / "data" / "nope.json"), std::nullopt);
-  EXPECT_EQ(AppData::readFile(dir / "data"), std::nullopt);
+TEST_F(AppDataTest, OnlyRegularFilesWithinTheCapAreReadAndTheRefusalSaysWhy) {
+  const fs::path d = dir / "data";
+  ASSERT_EQ(::mkfifo((d / "fifo.json").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", d / "zero.json");
+  fs::create_symlink(d / "loop-b.json", d / "loop-a.json");
+  fs::create_symlink(d / "loop-a.json", d / "loop-b.json");
+  fs::create_symlink(d / "with space.json", d / "link.json");
+  std::ofstream(d / "big.json") << std::string(2000, ' ');
+  struct Case {
+    const char* file;
+    std::uintmax_t maxBytes;
+    const char* reason;  // nothing: read
+  };
+  const std::vector<Case> cases = {
+      {"with space.json", 6, nullptr},  // exactly at the cap
+      {"link.json", 100, nullptr},      // a link to a regular file is followed
+      {"nope.json", 100, "No such file or directory"},
+      {"LevelDatas", 100, "it is a folder, not a regular file"},
+      {"fifo.json", 100, "it is a FIFO, not a regular file"},  // would block forever if opened
+      {"zero.json", 100, "it is a character device, not a regular file"},
+      {"loop-a.json", 100, "Too many levels of symbolic links"},
+      {"big.json", 1999, "it holds 2000 bytes, more than the 1999 a file of this kind may have"},
+  };
+  for (const Case& c : cases) {
+    const engine::ReadResult r = AppData::readFile(d / c.file, c.maxBytes);
+    if (!c.reason) {
+      EXPECT_TRUE(r.ok) << c.file << ": " << r.error;
+      continue;
+    }
+    EXPECT_FALSE(r.ok) << c.file;
+    EXPECT_EQ(r.error, "cannot read '" + (d / c.file).string() + "': " + c.reason) << c.file;
+  }
+  // The request reads what a path would, under the same cap.
+  const AppData data(d, dir / "user");
+  EXPECT_EQ(data.request("file://" + (d / "big.json").string(), 1999).error,
+            AppData::readFile(d / "big.json", 1999).error);
+}
 
-  const engine::WebResponse missing = data.request("file://" + (dir / "data" / "nope.json").string());
-  EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.error.find("nope.json"), std::string::npos);
+TEST_F(AppDataTest, UrlsOtherThanFileUrlsFail) {
+  const AppData data(dir / "data", dir / "user");
   for (const char* url : {"http://example.org/LevelData_0000.json", "https://x/y", "LevelDatas/Camera.json", ""}) {
-    const engine::WebResponse r = data.request(url);
+    const engine::ReadResult r = data.request(url);
     EXPECT_FALSE(r.ok) << url;
     EXPECT_NE(r.error.find("only file:// URLs"), std::string::npos) << url;
   }

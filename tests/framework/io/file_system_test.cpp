@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
 #include <unistd.h>
 
 #include "engine/core/app_data.h"
@@ -49,7 +51,7 @@ TEST_F(FileSystemTest, SaveCreatesMissingFoldersAndWritesNoByteOrderMark) {
   config.iOSBuildNumber = 12;
   FileSystem::Save(path, config);
 
-  const std::string text = *engine::AppData::readFile(path);
+  const std::string text = engine::AppData::readFile(path).text;
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.front(), '{');
   const std::optional<AppConfig> back = FileSystem::Load<AppConfig>(path);
@@ -78,10 +80,22 @@ TEST_F(FileSystemTest, LoadsByPathAndByFileUrlAndSkipsAByteOrderMark) {
   EXPECT_EQ(FileSystem::ReadAllText("file://" + plain), R"({"Count": 4, "Scale": 2.5})");
 }
 
-TEST_F(FileSystemTest, EmptyTextAndFailedUrlRequestsGiveNothing) {
+TEST_F(FileSystemTest, EmptyTextGivesNothingAndAFileThatCannotBeReadSaysWhy) {
   EXPECT_FALSE(FileSystem::Load<Record>(write("empty.json", "")));
-  EXPECT_FALSE(FileSystem::Load<Record>("file://" + (dir / "missing.json").string()));
-  EXPECT_FALSE(FileSystem::Load<Record>("https://example.invalid/level.json"));
+  const std::string missing = (dir / "missing.json").string();
+  for (const std::string& path : {missing, "file://" + missing}) {
+    try {
+      FileSystem::Load<Record>(path);
+      ADD_FAILURE() << path << " gave a record";
+    } catch (const FileSystemError& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot read '" + missing + "': No such file or directory") << path;
+    }
+  }
+  EXPECT_THROW(FileSystem::Load<Record>("https://example.invalid/level.json"), FileSystemError);
+  // The cap is the caller's: a file one byte over it is refused unread.
+  const std::string record = write("record.json", R"({"Count": 4, "Scale": 2.5})");
+  EXPECT_EQ(FileSystem::Load<Record>(record, 26)->Count, 4);
+  EXPECT_THROW(FileSystem::Load<Record>(record, 25), FileSystemError);
 }
 
 TEST_F(FileSystemTest, UnreadableOrMalformedFilesThrowForTheCallerToCatch) {
@@ -94,13 +108,77 @@ TEST_F(FileSystemTest, UnreadableOrMalformedFilesThrowForTheCallerToCatch) {
   EXPECT_THROW(FileSystem::Load<Record>(write("key.json", R"({"Count": 4})")), nlohmann::json::out_of_range);
 }
 
-TEST_F(FileSystemTest, NumbersNoFieldCanHoldAreRefused) {
-  for (const char* text : {R"({"Count": 2147483648, "Scale": 1})", R"({"Count": -2147483649, "Scale": 1})",
-                           R"({"Count": 1, "Scale": 1e300})", R"({"Count": 18446744073709551615, "Scale": 1})"}) {
-    EXPECT_THROW(FileSystem::Load<Record>(write("big.json", text)), JsonNumberError) << text;
+// A record with a list, whose numbers are declared whole.
+struct Lists {
+  int Type = 0;
+  std::vector<std::vector<int>> Stacks;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Lists, Type, Stacks)
+
+}  // namespace
+
+template <>
+struct tq::vorn::framework::io::JsonNumberFields<Lists> {
+  static const std::vector<JsonField>& Of() {
+    static const std::vector<JsonField> fields{{"Type", JsonNumbers::Whole}, {"Stacks", JsonNumbers::Whole}};
+    return fields;
   }
-  EXPECT_EQ(FileSystem::Load<Record>(write("edge.json", R"({"Count": -2147483648, "Scale": -3.5})"))->Count,
-            -2147483648);
+};
+
+namespace {
+
+TEST_F(FileSystemTest, OnlyTheRecordsOwnFieldsHaveTheirNumbersChecked) {
+  struct Case {
+    const char* text;
+    const char* refusal;  // nothing: read
+  };
+  const Case records[] = {
+      // Keys no field reads are ignored, whatever they hold.
+      {R"({"Count": 1, "Scale": 1, "Reviewed": true, "Difficulty": 0.5, "GeneratedAt": 20250101120000})", nullptr},
+      {R"({"Count": 1, "Scale": 1, "Notes": {"deep": [1e300, true]}})", nullptr},
+      // An int field takes whole 32-bit numbers, a float field any float.
+      {R"({"Count": -2147483648, "Scale": 3e9})", nullptr},
+      {R"({"Count": 2147483648, "Scale": 1})", "Count: the number 2147483648 is outside the 32-bit integer range"},
+      {R"({"Count": 18446744073709551615, "Scale": 1})",
+       "Count: the number 18446744073709551615 is outside the 32-bit integer range"},
+      {R"({"Count": 1.5, "Scale": 1})", "Count: the number 1.5 is not a whole number"},
+      {R"({"Count": true, "Scale": 1})", "Count: true stands where a number belongs"},
+      {R"({"Count": 1, "Scale": 1e39})", "Scale: the number 1e+39 is beyond the range of a single-precision number"},
+  };
+  for (const Case& c : records) {
+    const std::string path = write("record.json", c.text);
+    if (!c.refusal) {
+      EXPECT_NO_THROW(FileSystem::Load<Record>(path)) << c.text;
+      continue;
+    }
+    try {
+      FileSystem::Load<Record>(path);
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const JsonNumberError& e) {
+      EXPECT_STREQ(e.what(), c.refusal);
+    }
+  }
+
+  // Inside a field, the place of the first bad number in reading order is named.
+  const Case lists[] = {
+      {R"({"Type": 1, "Stacks": [[1, 2], [3, 2.9, true], [1e20]], "Extra": 0.5})",
+       "Stacks[1][1]: the number 2.9 is not a whole number"},
+      {R"({"Type": 1, "Stacks": [[1, 2], [3, false]]})", "Stacks[1][1]: false stands where a number belongs"},
+      {R"({"Type": 1, "Stacks": [[], [4, 99999999999]]})",
+       "Stacks[1][1]: the number 99999999999 is outside the 32-bit integer range"},
+  };
+  for (const Case& c : lists) {
+    try {
+      FileSystem::Load<Lists>(write("lists.json", c.text));
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const JsonNumberError& e) {
+      EXPECT_STREQ(e.what(), c.refusal);
+    }
+  }
+  // A field nested far deeper than any record is walked without recursion, and its path is built
+  // only for the number refused.
+  const std::string deep = R"({"Type": 1, "Stacks": )" + std::string(200000, '[') + "0.5" + std::string(200000, ']') + "}";
+  EXPECT_THROW(FileSystem::Load<Lists>(write("deep.json", deep)), JsonNumberError);
 }
 
 }  // namespace

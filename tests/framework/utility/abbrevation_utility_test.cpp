@@ -35,6 +35,9 @@ TEST(AbbrevationUtility, RoundingTable) {
       {2350000.0f, "2.4M"},
       {1000000000.0f, "1.0B"},
       {1500000000.0f, "1.5B"},
+      {9.5e9f, "9.5B"},   // 9e9 is not a float: the whole part must not lose a unit
+      {5e11f, "499.9B"},  // 5e11 is 499999997952 in single precision
+      {2.5e9f, "2.5B"},
       {1e12f, "999.9B"},  // a trillion is not exact in single precision
       {1024e9f, "1024.0B"},  // B is the largest suffix; the whole part grows
       {0.0f, "0"},

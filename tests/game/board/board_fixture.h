@@ -119,6 +119,8 @@ struct BoardWorld {
     board = &boardObject.addComponent<DragLevelManager>();
     setTemplates(*board);
     board->_virtualCamera = virtualCamera;
+    // The tests build small boards that show one thing each, not levels to be won.
+    board->_buildUnwinnableLevels = true;
     board->_sprites = {picture("P0", 640, 768), picture("P1", 700, 800), picture("P2", 384, 384),
                        picture("P3", 896, 896)};
     board->_dummysprites = {picture("F0", 128, 128), picture("F1", 128, 128), picture("F2", 128, 128),

@@ -134,26 +134,39 @@ TEST(LevelFlow, NextRaisesLevelAndSetsTutorialRetryAndRestartRebuild) {
   }
 }
 
-TEST(BadLevelData, AMissingOrInvalidRecordBuildsTheNextLoadableLevelAndKeepsLevel) {
+// A level of one cell (picture 2 makes a 3 x 3 board) that can be won: nine pieces for cell 0.
+constexpr const char* kOneCellLevel = R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 2, 3, 4, 5, 6, 7, 8, 9, 0]]})";
+// The same on picture 0 (5 x 6): every one of the twelve cells stands complete but the last.
+const std::string kTwelveCellLevel = [] {
+  std::string full;
+  for (int cell = 0; cell < 11; ++cell) full += "[1, 2, 3, 4, 5, 6, 7, 8, 9, " + std::to_string(cell) + "], ";
+  return R"({"Type": 0, "FullSlots": [)" + full.substr(0, full.size() - 2) +
+         R"(], "LevelData": [[1, 2, 3, 4, 5, 6, 7, 8, 9, 11]]})";
+}();
+
+TEST(BadLevelData, ALevelThatCannotBeBuiltOrWonIsReplacedByTheNextWhichBecomesTheStoredLevel) {
   struct Case {
     const char* name;
     const char* level1;  // null: no file
     const char* error;
   };
-  for (const Case& c : {Case{"missing", nullptr, "LevelDatas/LevelData_0001.json (level 1) is missing"},
-                        Case{"malformed", "{ not json", "LevelDatas/LevelData_0001.json (level 1) is missing"},
-                        Case{"bad segment", R"({"Type": 0, "FullSlots": [], "LevelData": [[12, 0]]})",
-                             "segment type 12 is not 1 to 9"},
-                        Case{"bad target", R"({"Type": 0, "FullSlots": [], "LevelData": [[1, 12]]})",
-                             "target cell 12 is outside"},
-                        Case{"picture", R"({"Type": 9, "FullSlots": [], "LevelData": [[1, 0]]})",
-                             "Type 9 names no picture"}}) {
+  for (const Case& c :
+       {Case{"missing", nullptr, "LevelDatas/LevelData_0001.json (level 1) gives no level: cannot read '"},
+        Case{"malformed", "{ not json", "LevelDatas/LevelData_0001.json (level 1) gives no level: [json.exception"},
+        Case{"bad segment", R"({"Type": 0, "FullSlots": [], "LevelData": [[12, 0]]})", "segment type 12 is not 1 to 9"},
+        Case{"bad target", R"({"Type": 0, "FullSlots": [], "LevelData": [[1, 12]]})", "target cell 12 is outside"},
+        Case{"picture", R"({"Type": 9, "FullSlots": [], "LevelData": [[1, 0]]})", "Type 9 names no picture"},
+        Case{"cell short of nine", R"({"Type": 2, "FullSlots": [[1, 2, 3, 0]], "LevelData": [[4, 5, 0]]})",
+             "LevelData_0001.json: target cell 0 gets 5 pieces from FullSlots and LevelData; it needs 9"},
+        Case{"no stacks", R"({"Type": 2, "FullSlots": [], "LevelData": []})", "the level has no stacks"}}) {
     SCOPED_TRACE(c.name);
     TempDataFolder data;
     if (c.level1) data.level(1, c.level1);
-    data.level(2, R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 0]]})");
+    data.level(2, kOneCellLevel);
+    data.level(3, kTwelveCellLevel);
     data.write("LevelDatas/Camera.json", kCameraFile);
     BoardWorld w(data);
+    w.board->_buildUnwinnableLevels = false;
     w.model->Level(1);
     CaptureSink log;
     w.start();
@@ -161,11 +174,34 @@ TEST(BadLevelData, AMissingOrInvalidRecordBuildsTheNextLoadableLevelAndKeepsLeve
     ASSERT_FALSE(log.errors().empty());
     EXPECT_NE(log.errors().front().find(c.error), std::string::npos) << log.errors().front();
     EXPECT_NE(log.errors().front().find("LevelData_0001.json"), std::string::npos);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "level 1 cannot be built; building level 2 in its place"));
     EXPECT_TRUE(log.contains(LogLevel::Info, "width 384 height 384"));
-    EXPECT_EQ(w.model->Level(), 1);
+    // The stand-in is the level played: stored, and named so in analytics.
+    EXPECT_EQ(w.model->Level(), 2);
     EXPECT_EQ(w.board->_parentPiecesTutorial.size(), 1u);
-    EXPECT_EQ(w.te.engine.analytics().storedEvents().back().id, "LevelID 00001");
+    EXPECT_EQ(w.te.engine.analytics().storedEvents().back().id, "LevelID 00002");
+    // After it comes the level after it, not the stand-in again.
+    log.clear();
+    w.board->Receive(EventNextLevel());
+    EXPECT_EQ(w.model->Level(), 3);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "width 640 height 768"));
   }
+}
+
+TEST(BadLevelData, ALevelWithMorePiecesThanItsCellTakesIsBuiltWithAWarning) {
+  TempDataFolder data;
+  data.level(0, R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 2, 3, 4, 5, 6, 7, 8, 9, 0], [4, 5, 0]]})");
+  data.write("LevelDatas/Camera.json", kCameraFile);
+  BoardWorld w(data);
+  w.board->_buildUnwinnableLevels = false;
+  CaptureSink log;
+  w.start();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+  EXPECT_TRUE(log.contains(LogLevel::Warning, "LevelDatas/LevelData_0000.json: more than 9 pieces go to a cell "
+                                              "(cell 0 gets 11)"));
+  EXPECT_EQ(w.model->Level(), 0);
+  EXPECT_EQ(w.board->_parentPiecesTutorial.size(), 2u);
+  EXPECT_EQ(w.board->_pieces.size(), 11u);
 }
 
 TEST(BadLevelData, NothingLoadableInAWholeCycleLeavesAnEmptyBoard) {
@@ -203,6 +239,51 @@ TEST(BadLevelData, MissingCameraEntryFramesTheBoardByDefault) {
   EXPECT_NEAR(glm::distance(cam.position(), expected.position), 0.0f, 1e-4f);
   EXPECT_NEAR(cam.eulerAngles().x, 60.0f, 1e-3f);
   EXPECT_FLOAT_EQ(w.virtualCamera->orthographicSize, expected.orthographicSize);
+}
+
+TEST(BadLevelData, CameraFileProblemsAreSaidAndABadEntryCostsOnlyItsOwnBoard) {
+  const std::string good = R"({"RowCount": 6, "ColumnCount": 5, "OSize": 4.5, "Position": [2.5, 17.0, -7.5],
+                                "Rotation": [60.0, 0.0, 0.0]})";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> warnings;  // in order
+    float lens;                         // what the camera gets
+  };
+  const float fallback = DefaultCameraPlacement(6, 5).orthographicSize;
+  const std::vector<Case> cases = {
+      {"not JSON", "{\"CameraDatas\": [",
+       {"LevelDatas/Camera.json gives no placements: [json.exception.parse_error.101] parse error at line 1, column 18",
+        "LevelDatas/Camera.json has no placement for a board of 6 rows x 5 columns"},
+       fallback},
+      {"the board's own entry is bad",
+       R"({"CameraDatas": [{"RowCount": 6, "ColumnCount": 5, "OSize": 0, "Position": [0, 0, 0], "Rotation": [0, 0, 0]}]})",
+       {"LevelDatas/Camera.json: CameraDatas[0]: OSize 0 is not a lens size: it must be above 0 and at most 1000; the "
+        "entry is left out",
+        "LevelDatas/Camera.json has no placement for a board of 6 rows x 5 columns"},
+       fallback},
+      {"another board's entry is bad",
+       R"({"CameraDatas": [{"RowCount": 7, "ColumnCount": 7, "OSize": 5, "Position": [0, 0], "Rotation": [0, 0, 0]}, )" +
+           good + "]}",
+       {"LevelDatas/Camera.json: CameraDatas[0]: Position has 2 numbers; it needs three (x, y, z); the entry is left "
+        "out"},
+       4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataFolder data;
+    data.level(0, kFiveStacks);
+    data.write("LevelDatas/Camera.json", c.file);
+    BoardWorld w(data);
+    CaptureSink log;
+    w.start();
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    const std::vector<std::string> warnings = log.warnings();
+    ASSERT_EQ(warnings.size(), c.warnings.size()) << ::testing::PrintToString(warnings);
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+      EXPECT_EQ(warnings[i].rfind(c.warnings[i], 0), 0u) << warnings[i];
+    EXPECT_FLOAT_EQ(w.virtualCamera->orthographicSize, c.lens);
+  }
 }
 
 TEST(BadLevelData, DefaultCameraPlacementMatchesTheGeneratedCameraFile) {

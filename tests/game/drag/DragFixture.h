@@ -139,6 +139,8 @@ class DragFixture {
     board->_defaultCubeTemplate = engine::ObjectTemplate("Cube", cube);
     board->_dummyCubeTemplate = engine::ObjectTemplate("Filler", cube);
     board->_virtualCamera = &virtualCamera;
+    // A few stacks on a small board show the drag and drop; the tests do not play to a win.
+    board->_buildUnwinnableLevels = true;
     const auto picture = engine::Texture::solid("Picture", engine::Color::white(), (options.interiorColumns + 2) * 128,
                                                 (options.interiorRows + 2) * 128);
     board->_sprites = {engine::Sprite::fromTexture(picture)};

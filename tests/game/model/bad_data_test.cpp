@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
 #include "game/model/GameModel.h"
@@ -138,14 +140,22 @@ TEST_F(BadDataTest, BrokenLevelFilesGiveNoRecordOrSayWhatIsWrongAndWhere) {
   EXPECT_TRUE(log.warnings().empty());
 }
 
-TEST_F(BadDataTest, TenThousandSoundStacksAreReadWhole) {
-  write(GameModel::LevelFileName(kLevel), manyStacks(9999, "[3, 11]"));
+TEST_F(BadDataTest, TenThousandSoundStacksAreReadWholeAndPlayable) {
+  std::string text = R"({"Type": 1, "FullSlots": [], "LevelData": [)";
+  for (int i = 0; i < 10000; ++i) text += fmt::format("{}[3, {}]", i ? ", " : "", i % 12);
+  write(GameModel::LevelFileName(kLevel), text + "]}");
   GameModel model(*store, dir);
   const auto level = model.GetLevelData(kLevel);
   ASSERT_TRUE(level);
   EXPECT_EQ(level->LevelData.size(), 10000u);
-  EXPECT_EQ(level->LevelData.back(), (std::vector<int>{3, 11}));
+  EXPECT_EQ(level->LevelData.back(), (std::vector<int>{3, 3}));
   EXPECT_EQ(LevelDataValidation::Validate(*level, "LevelData_0005.json", kPictureWidth, kPictureHeight), std::nullopt);
+  // Far more pieces than the cells take: playable, with a word for the level's author.
+  const auto loads = LevelDataValidation::CheckCellLoads(*level, "LevelData_0005.json",
+                                                         LevelDataValidation::BoardSizeOf(kPictureWidth, kPictureHeight));
+  EXPECT_EQ(loads.problem, std::nullopt);
+  ASSERT_TRUE(loads.warning);
+  EXPECT_NE(loads.warning->find("cell 0 gets 834, cell 1 gets 834"), std::string::npos) << *loads.warning;
 }
 
 TEST_F(BadDataTest, BrokenCameraFilesGiveNoPlacement) {

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <locale>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
 #include "game/model/GameModel.h"
+#include "tests/framework/utility/locale_guard.h"
 
 namespace {
 
@@ -50,6 +54,22 @@ TEST_F(GameModelTest, StoredProgressIsKeptButMechanicIsReset) {
   EXPECT_EQ(model.Money(), 250);
 }
 
+TEST_F(GameModelTest, AStoredLevelBelowZeroStartsOverAtZeroWithAnError) {
+  for (const int stored : {-1, INT_MIN}) {
+    store->setInt("Level", stored);
+    engine::CaptureSink log;
+    GameModel model(*store, {});
+    EXPECT_EQ(model.Level(), 0) << stored;
+    EXPECT_EQ(store->getInt("Level"), 0) << stored;
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{"the stored Level is " + std::to_string(stored) +
+                                                      ", below the first level; it is set to 0"}));
+  }
+  store->setInt("Level", 0);
+  engine::CaptureSink log;
+  GameModel model(*store, {});
+  EXPECT_TRUE(log.errors().empty());
+}
+
 TEST_F(GameModelTest, ProgressWritesAreSilentAndSettingWritesNotifyEveryTime) {
   GameModel model(*store, {});
   std::vector<std::string> names;
@@ -77,7 +97,15 @@ TEST_F(GameModelTest, NumberFormttedShowsThousandsWithOneDecimal) {
   const std::vector<std::pair<int, std::string>> cases = {
       {1234, "1.2K"}, {500, "0.5K"}, {0, "0.0K"},     {49, "0.0K"},        {50, "0.1K"},
       {1250, "1.3K"}, {1050, "1.1K"}, {-1234, "-1.2K"}, {999999, "1000.0K"}, {2147483647, "2147484.0K"}};
+  testing_support::GlobalLocaleGuard classic(std::locale::classic());
   for (const auto& [count, text] : cases) EXPECT_EQ(model.NumberFormtted(count), text) << count;
+}
+
+TEST_F(GameModelTest, NumberFormttedWritesTheCurrentLocalesDecimalSeparator) {
+  GameModel model(*store, {});
+  testing_support::GlobalLocaleGuard comma(testing_support::CommaLocale());
+  EXPECT_EQ(model.NumberFormtted(1234), "1,2K");
+  EXPECT_EQ(model.NumberFormtted(-2147483647), "-2147484,0K");  // no digit grouping
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -139,24 +143,133 @@ TEST_F(LevelFilesTest, CameraLookUpTakesTheFirstEntryOfTheRequestedSize) {
   EXPECT_EQ(model.GetCameraDataList()->CameraDatas.size(), 3u);
 }
 
-TEST_F(LevelFilesTest, MissingEmptyAndMalformedCameraFilesGiveNothing) {
+TEST_F(LevelFilesTest, CameraFilesThatGiveNoListSayWhy) {
   GameModel model(*store, dir);
-  EXPECT_FALSE(model.GetCameraDataList()) << "missing file";
+  const std::string path = (dir / "LevelDatas" / "Camera.json").string();
+  EXPECT_EQ(model.ReadCameraDataList().problem, "cannot read '" + path + "': No such file or directory");
   const std::vector<std::pair<std::string, std::string>> files = {
-      {"empty", ""},
-      {"not json", "{"},
-      {"no list", R"({"Cameras": []})"},
-      {"OSize a string", R"({"CameraDatas": [{"RowCount": 6, "ColumnCount": 5, "OSize": "5", "Position": [0, 0, 0], "Rotation": [0, 0, 0]}]})"},
-      {"short Position", R"({"CameraDatas": [{"RowCount": 6, "ColumnCount": 5, "OSize": 5, "Position": [0, 0], "Rotation": [0, 0, 0]}]})"},
-      {"short Rotation", R"({"CameraDatas": [{"RowCount": 6, "ColumnCount": 5, "OSize": 5, "Position": [0, 0, 0], "Rotation": []}]})"},
-      {"huge OSize", R"({"CameraDatas": [{"RowCount": 6, "ColumnCount": 5, "OSize": 1e39, "Position": [0, 0, 0], "Rotation": [0, 0, 0]}]})"},
+      {"", "the file is empty"},
+      {"{", "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while parsing object key "
+            "- unexpected end of input; expected string literal"},
+      {R"({"Cameras": []})", "it holds no CameraDatas list"},
+      {R"([{"RowCount": 6}])", "it holds no CameraDatas list"},
+      {R"({"CameraDatas": {"RowCount": 6}})", "its CameraDatas is object, not a list of entries"},
   };
-  for (const auto& [what, text] : files) {
+  for (const auto& [text, problem] : files) {
     write("Camera.json", text);
-    EXPECT_FALSE(model.GetCameraDataList()) << what;
-    EXPECT_FALSE(model.GetCameraData(6, 5)) << what;
+    const auto read = model.ReadCameraDataList();
+    EXPECT_EQ(read.file, "LevelDatas/Camera.json");
+    EXPECT_FALSE(read.list) << text;
+    EXPECT_EQ(read.problem, problem) << text;
+    EXPECT_FALSE(model.GetCameraDataList()) << text;
+    EXPECT_FALSE(model.GetCameraData(6, 5)) << text;
   }
   EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(LevelFilesTest, CameraEntriesAreJudgedOneByOneAndTheirOtherKeysIgnored) {
+  const std::string good = R"("OSize": 5, "Position": [2.5, 17, -7.5], "Rotation": [60, 0, 0])";
+  struct Case {
+    std::string entry;
+    const char* skipped;  // nothing: usable
+  };
+  const std::vector<Case> cases = {
+      {R"({"RowCount": 6, "ColumnCount": 5, )" + good + R"(, "GeneratedAt": 20250101120000, "Note": true})", nullptr},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": 1000, "Position": [0, 0, 0], "Rotation": [0, 0, 0]})", nullptr},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": 5, "Position": [0, 0], "Rotation": [0, 0, 0]})",
+       "Position has 2 numbers; it needs three (x, y, z)"},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": 5, "Position": [0, 0, 0], "Rotation": []})",
+       "Rotation has 0 numbers; it needs three (x, y, z in degrees)"},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": 0, "Position": [0, 0, 0], "Rotation": [0, 0, 0]})",
+       "OSize 0 is not a lens size: it must be above 0 and at most 1000"},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": -4.5, "Position": [0, 0, 0], "Rotation": [0, 0, 0]})",
+       "OSize -4.5 is not a lens size: it must be above 0 and at most 1000"},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": 1001, "Position": [0, 0, 0], "Rotation": [0, 0, 0]})",
+       "OSize 1001 is not a lens size: it must be above 0 and at most 1000"},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": 1e39, "Position": [0, 0, 0], "Rotation": [0, 0, 0]})",
+       "OSize: the number 1e+39 is beyond the range of a single-precision number"},
+      {R"({"RowCount": 6.9, "ColumnCount": 5, )" + good + "}", "RowCount: the number 6.9 is not a whole number"},
+      {R"({"RowCount": 6, "ColumnCount": true, )" + good + "}", "ColumnCount: true stands where a number belongs"},
+      {R"({"RowCount": 4294967302, "ColumnCount": 5, )" + good + "}",
+       "RowCount: the number 4294967302 is outside the 32-bit integer range"},
+      {R"({"RowCount": 2, "ColumnCount": 5, )" + good + "}",
+       "RowCount 2 x ColumnCount 5 is no board's size; boards have at least 3 x 3 cells"},
+      {R"({"RowCount": 6, "ColumnCount": 5, "OSize": 5, "Position": [0, 1e40, 0], "Rotation": [0, 0, 0]})",
+       "Position[1]: the number 1e+40 is beyond the range of a single-precision number"},
+      {R"({"RowCount": 6, "ColumnCount": 5, "Position": [0, 0, 0], "Rotation": [0, 0, 0]})",
+       "[json.exception.out_of_range.403] key 'OSize' not found"},
+      {"null", "[json.exception.type_error.304] cannot use at() with null"},
+  };
+  // Each case stands second, between two good entries for other boards that stay usable.
+  const std::string before = R"({"RowCount": 7, "ColumnCount": 7, )" + good + "}";
+  const std::string after = R"({"RowCount": 8, "ColumnCount": 7, )" + good + "}";
+  GameModel model(*store, dir);
+  for (const Case& c : cases) {
+    write("Camera.json", R"({"Version": 3.5, "CameraDatas": [)" + before + ", " + c.entry + ", " + after + "]}");
+    const auto read = model.ReadCameraDataList();
+    ASSERT_TRUE(read.list) << c.entry << ": " << read.problem;
+    EXPECT_TRUE(model.GetCameraData(7, 7)) << c.entry;
+    EXPECT_TRUE(model.GetCameraData(8, 7)) << c.entry;
+    if (!c.skipped) {
+      EXPECT_TRUE(read.skipped.empty()) << c.entry << ": " << read.skipped.front();
+      EXPECT_TRUE(model.GetCameraData(6, 5)) << c.entry;
+      continue;
+    }
+    EXPECT_EQ(read.skipped, (std::vector<std::string>{std::string("CameraDatas[1]: ") + c.skipped})) << c.entry;
+    EXPECT_EQ(read.list->CameraDatas.size(), 2u) << c.entry;
+    EXPECT_FALSE(model.GetCameraData(6, 5)) << c.entry;
+  }
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(LevelFilesTest, LevelKeysThatNoFieldReadsAreIgnored) {
+  write("LevelData_0004.json",
+        R"({"Type": 1, "Reviewed": true, "Difficulty": 0.5, "GeneratedAt": 20250101120000, "FullSlots": [],
+            "LevelData": [[1, 0]], "Notes": {"by": "me", "at": [1e300]}})");
+  GameModel model(*store, dir);
+  const auto record = model.GetLevelData(4);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Type, 1);
+  EXPECT_EQ(record->LevelData, (std::vector<std::vector<int>>{{1, 0}}));
+}
+
+TEST_F(LevelFilesTest, ALevelFileThatGivesNoRecordSaysWhyWithoutLogging) {
+  const fs::path folder = dir / "LevelDatas";
+  const fs::path file = folder / "LevelData_0005.json";
+  const std::string cannotRead = "cannot read '" + file.string() + "': ";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [] {}, cannotRead + "No such file or directory"},
+      {"empty", [&] { write(file.filename(), ""); }, "the file is empty"},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, cannotRead + "it is a FIFO, not a regular file"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+       cannotRead + "it is a character device, not a regular file"},
+      {"link loop", [&] { fs::create_symlink(file, file); }, cannotRead + "Too many levels of symbolic links"},
+      {"folder", [&] { fs::create_directory(file); }, cannotRead + "it is a folder, not a regular file"},
+      {"larger than any level", [&] { write(file.filename(), std::string(GameModel::MaxDataFileBytes + 1, ' ')); },
+       cannotRead + "it holds 1048577 bytes, more than the 1048576 a file of this kind may have"},
+      {"fraction", [&] { write(file.filename(), R"({"Type": 1, "FullSlots": [], "LevelData": [[1, 2.5]]})"); },
+       "LevelData[0][1]: the number 2.5 is not a whole number"},
+      {"negative Type", [&] { write(file.filename(), R"({"Type": -1, "FullSlots": [], "LevelData": [[1, 0]]})"); },
+       "its Type -1 is negative"},
+  };
+  GameModel model(*store, dir);
+  for (const Case& c : cases) {
+    fs::remove_all(file);
+    c.make();
+    const auto read = model.ReadLevelData(5);
+    EXPECT_EQ(read.file, "LevelDatas/LevelData_0005.json") << c.what;
+    EXPECT_FALSE(read.record) << c.what;
+    EXPECT_EQ(read.problem, c.problem) << c.what;
+  }
+  // Level 24 wraps to file 5: the file it read is the one named.
+  EXPECT_EQ(model.ReadLevelData(24).file, "LevelDatas/LevelData_0005.json");
+  EXPECT_TRUE(log.errors().empty());
+  EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST(ShippedData, EveryShippedLevelAndTheCameraFileRead) {

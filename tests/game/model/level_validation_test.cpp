@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,85 @@ TEST(LevelDataValidation, BoardWithoutInteriorOrWithoutCellsToCompleteIsRefused)
             "LevelData_0001.json: no cell is left to complete: FullSlots holds 1 full stacks for the 1 interior cells");
   const WrapperLevelData partlyFilled{0, {{1, 2, 0}}, {}};
   EXPECT_EQ(LevelDataValidation::Validate(partlyFilled, "LevelData_0001.json", LevelBoardSize{3, 3}), std::nullopt);
+}
+
+// A stack of nine pieces for a cell.
+std::vector<int> Nine(int cell) { return {1, 2, 3, 4, 5, 6, 7, 8, 9, cell}; }
+
+// Nine pieces for every cell of a 5 x 6 board (12 cells) but those listed.
+Stacks NineForEveryCellBut(std::vector<int> skipped) {
+  Stacks stacks;
+  for (int cell = 0; cell < 12; ++cell)
+    if (std::find(skipped.begin(), skipped.end(), cell) == skipped.end()) stacks.push_back(Nine(cell));
+  return stacks;
+}
+
+TEST(LevelDataValidation, ALevelIsWonOnlyWhenEveryCellGetsNinePiecesAndMoreIsAWarning) {
+  const LevelBoardSize board{5, 6};
+  const std::string file = "LevelData_0002.json: ";
+  struct Case {
+    const char* what;
+    Stacks fullSlots;
+    Stacks levelData;
+    std::optional<std::string> problem;
+    std::optional<std::string> warning;
+  };
+  const auto with = [](Stacks stacks, const std::vector<std::vector<int>>& more) {
+    stacks.insert(stacks.end(), more.begin(), more.end());
+    return stacks;
+  };
+  const std::vector<Case> cases = {
+      {"nine for every cell", {}, NineForEveryCellBut({}), std::nullopt, std::nullopt},
+      {"split between full slots and stacks, negative targets", {{1, 2, 3, 4, 5, 0}},
+       with(NineForEveryCellBut({0}), {{6, 7, -0}, {8, 9, -0}}), std::nullopt, std::nullopt},
+      {"no stacks", {}, {},
+       file + "the level has no stacks (FullSlots and LevelData are both empty), so no cell can be completed",
+       std::nullopt},
+      {"a cell short of nine", {}, with(NineForEveryCellBut({4}), {{1, 2, 3, 4}, {5, 6, -4}}),
+       file + "target cell 4 gets 5 pieces from FullSlots and LevelData; it needs 9 to be completed, so the level "
+              "cannot be won",
+       std::nullopt},
+      {"eight", {{1, 2, 3, 4, 5, 6, 7, 9}}, with(NineForEveryCellBut({9}), {{8, 9}}),
+       file + "target cell 9 gets 8 pieces from FullSlots and LevelData; it needs 9 to be completed, so the level "
+              "cannot be won",
+       std::nullopt},
+      {"one piece", {{1, 0}}, NineForEveryCellBut({0}),
+       file + "target cell 0 gets 1 piece from FullSlots and LevelData; it needs 9 to be completed, so the level "
+              "cannot be won",
+       std::nullopt},
+      {"a cell in the middle left out", {}, NineForEveryCellBut({5, 7}),
+       file + "target cell 5 gets no pieces from FullSlots or LevelData; it needs 9 to be completed, so the level "
+              "cannot be won",
+       std::nullopt},
+      {"the last cell left out", {}, NineForEveryCellBut({11}),
+       file + "target cell 11 gets no pieces from FullSlots or LevelData; it needs 9 to be completed, so the level "
+              "cannot be won",
+       std::nullopt},
+      {"too many for one cell", {Nine(3)}, with(NineForEveryCellBut({3}), {{1, 2, 3, 3}}), std::nullopt,
+       file + "more than 9 pieces go to a cell (cell 3 gets 12); a cell completes with 9, so the rest are left over "
+              "on the spawn slots"},
+      {"too many for every cell", {}, with(NineForEveryCellBut({}), NineForEveryCellBut({})), std::nullopt,
+       file + "more than 9 pieces go to a cell (cell 0 gets 18, cell 1 gets 18, cell 2 gets 18, cell 3 gets 18, cell 4 "
+              "gets 18, cell 5 gets 18, cell 6 gets 18, cell 7 gets 18 and 4 more cells); a cell completes with 9, so "
+              "the rest are left over on the spawn slots"},
+  };
+  for (const Case& c : cases) {
+    const WrapperLevelData level{0, c.fullSlots, c.levelData};
+    ASSERT_EQ(LevelDataValidation::Validate(level, "LevelData_0002.json", board), std::nullopt) << c.what;
+    const auto loads = LevelDataValidation::CheckCellLoads(level, "LevelData_0002.json", board);
+    EXPECT_EQ(loads.problem, c.problem) << c.what;
+    EXPECT_EQ(loads.warning, c.warning) << c.what;
+  }
+}
+
+TEST(LevelDataValidation, CellLoadsOfAHugeBoardNeedNoTableOfItsCells) {
+  // The board a picture makes can be far bigger than the level: the cells the stacks leave out are
+  // found without walking every cell.
+  const WrapperLevelData level{0, {}, {Nine(0), Nine(1)}};
+  const auto loads =
+      LevelDataValidation::CheckCellLoads(level, "LevelData_0002.json", LevelBoardSize{1 << 30, 1 << 30});
+  EXPECT_EQ(loads.problem, "LevelData_0002.json: target cell 2 gets no pieces from FullSlots or LevelData; it needs 9 "
+                           "to be completed, so the level cannot be won");
 }
 
 TEST(LevelDataValidation, TypeMustNameOneOfThePictures) {

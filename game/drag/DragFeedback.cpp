@@ -1,6 +1,7 @@
 #include "game/drag/DragFeedback.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/haptics/haptics.h"
@@ -14,11 +15,8 @@ namespace tq::vorn::game {
 
 void DragFeedback::onStart() {
   DragManager* drag = dragManager.get();
-  if (!drag) {
-    engine::log::error("DragFeedback has no dragManager; set it in the scene", &sceneObject());
-    return;
-  }
-  if (!audioSource) engine::log::error("DragFeedback has no audioSource; set it in the scene", &sceneObject());
+  PICSTACK_FAIL_IF(!drag, &sceneObject(), "DragFeedback has no dragManager; set it in the scene");
+  PICSTACK_REPORT_IF(!audioSource, &sceneObject(), "DragFeedback has no audioSource; set it in the scene");
 
   const engine::Ref<DragFeedback> self(this);
   drag->OnPickedUp.add([self](Piece&) {

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/mesh_renderer.h"
@@ -34,14 +35,8 @@ Slot* DropHighlight::PulsingSlot() const { return pulse_.slot.get(); }
 
 void DropHighlight::onStart() {
   DragManager* drag = dragManager.get();
-  if (!drag) {
-    engine::log::error("DropHighlight has no dragManager; set it in the scene", &sceneObject());
-    return;
-  }
-  if (!_glowTemplate.valid()) {
-    engine::log::error("DropHighlight has no _glowTemplate; set it in the scene", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!drag, &sceneObject(), "DropHighlight has no dragManager; set it in the scene");
+  PICSTACK_FAIL_IF(!_glowTemplate.valid(), &sceneObject(), "DropHighlight has no _glowTemplate; set it in the scene");
   hover_ = MakeGlow("Drop Glow");
   pulse_ = MakeGlow("Cell Pulse");
   if (hover_.parts.empty() || pulse_.parts.empty()) return;
@@ -71,8 +66,7 @@ DropHighlight::Glow DropHighlight::MakeGlow(const char* name) {
     const engine::Material* shared = renderer->sharedMaterial().get();
     glow.parts.push_back({renderer, shared ? shared->mainColor().a : 1.0f});
   }
-  if (glow.parts.empty())
-    engine::log::error("DropHighlight: the _glowTemplate has no MeshRenderer to light", &object);
+  PICSTACK_REPORT_IF(glow.parts.empty(), &object, "DropHighlight: the _glowTemplate has no MeshRenderer to light");
   object.setActive(false);
   return glow;
 }

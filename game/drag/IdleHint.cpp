@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/finger_selectable.h"
@@ -50,9 +51,9 @@ Piece* IdleHint::HintedStack() const { return showing_ ? stack_.get() : nullptr;
 Slot* IdleHint::HintedCell() const { return showing_ ? cell_.get() : nullptr; }
 
 void IdleHint::onStart() {
-  if (!dragManager) engine::log::error("IdleHint has no dragManager; set it in the scene", &sceneObject());
-  if (!hand) engine::log::error("IdleHint has no hand to show; set it in the scene", &sceneObject());
-  if (!handUp || !handDown) engine::log::error("IdleHint has no handUp or handDown sprite; set them in the scene", &sceneObject());
+  PICSTACK_REPORT_IF(!dragManager, &sceneObject(), "IdleHint has no dragManager; set it in the scene");
+  PICSTACK_REPORT_IF(!hand, &sceneObject(), "IdleHint has no hand to show; set it in the scene");
+  PICSTACK_REPORT_IF(!handUp || !handDown, &sceneObject(), "IdleHint has no handUp or handDown sprite; set them in the scene");
   Hide();
 }
 

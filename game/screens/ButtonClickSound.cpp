@@ -1,6 +1,7 @@
 #include "game/screens/ButtonClickSound.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -10,8 +11,8 @@
 namespace tq::vorn::game {
 
 void ButtonClickSound::onStart() {
-  if (!uiManager) engine::log::error("ButtonClickSound has no uiManager; set it in the scene", &sceneObject());
-  if (!audioSource) engine::log::error("ButtonClickSound has no audioSource; set it in the scene", &sceneObject());
+  PICSTACK_REPORT_IF(!uiManager, &sceneObject(), "ButtonClickSound has no uiManager; set it in the scene");
+  PICSTACK_REPORT_IF(!audioSource, &sceneObject(), "ButtonClickSound has no audioSource; set it in the scene");
   const engine::Ref<ButtonClickSound> self(this);
   for (engine::Button* button : sceneObject().getComponentsInChildren<engine::Button>(true)) {
     button->onClick().add([self] {

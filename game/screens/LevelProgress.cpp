@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
@@ -29,14 +30,11 @@ float share(int completed, int goal) {
 }  // namespace
 
 void LevelProgress::onStart() {
-  if (!dragLevelManager) engine::log::error("LevelProgress has no dragLevelManager; set it in the scene", &sceneObject());
-  if (!label) engine::log::error("LevelProgress has no label; set it in the scene", &sceneObject());
-  if (!fill) engine::log::error("LevelProgress has no fill; set it in the scene", &sceneObject());
+  PICSTACK_REPORT_IF(!dragLevelManager, &sceneObject(), "LevelProgress has no dragLevelManager; set it in the scene");
+  PICSTACK_REPORT_IF(!label, &sceneObject(), "LevelProgress has no label; set it in the scene");
+  PICSTACK_REPORT_IF(!fill, &sceneObject(), "LevelProgress has no fill; set it in the scene");
   DragManager* drag = dragManager.get();
-  if (!drag) {
-    engine::log::error("LevelProgress has no dragManager; set it in the scene", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!drag, &sceneObject(), "LevelProgress has no dragManager; set it in the scene");
   const engine::Ref<LevelProgress> self(this);
   drag->OnLanded.add([self](Piece&, Slot&) {
     if (LevelProgress* p = self.get()) p->Refresh();

@@ -28,7 +28,7 @@ void DragFeedback::onStart() {
     const GameModel* model = m->gameModel().get();
     if (model && model->Haptic() == 1) f->engine().haptics().play(f->_pickUpHaptic);
   });
-  drag->OnLanded.add([self](Piece&, Slot&) {
+  drag->OnAccepted.add([self](Piece&, Slot&) {
     if (const DragFeedback* f = self.get()) f->Play(f->landSound, f->_landVolume);
   });
   drag->OnRefused.add([self](Piece&) {

@@ -1,9 +1,10 @@
 #pragma once
-// DragFeedback: the instant answers to a finger on the stacks, each in the frame of its moment: a
-// light sound and a light haptic tick when a stack is picked up, a soft sound when a dropped stack
-// lands, a short distinct sound when a drop is refused. Sounds play only while the stored Sound is
-// exactly 1 and the tick only while Haptic is, as every sound and haptic of the game. The tutorial's
-// demonstration plays the sounds but no tick: nobody is touching the phone then.
+// DragFeedback: the instant answers to a finger on the stacks, in the frame of the touch: a light
+// sound and a light haptic tick when a stack is picked up; when it is let go, a soft sound if the slot
+// under it takes it (the stack is set down there within its 0.2 s flight) and a short distinct one if
+// it is refused. Sounds play only while the stored Sound is exactly 1 and the tick only while Haptic
+// is, as every sound and haptic of the game. The tutorial's demonstration plays the sounds but no
+// tick: nobody is touching the phone then.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/haptics/haptics_device.h"
@@ -24,7 +25,7 @@ class DragFeedback : public engine::Component {
   engine::Ref<DragManager> dragManager;  // its moments, and the game model it was given
   engine::Ref<engine::AudioSource> audioSource;
   engine::AudioClip pickUpSound;
-  engine::AudioClip landSound;
+  engine::AudioClip landSound;  // an accepted drop
   engine::AudioClip refuseSound;
 
   // Tunables (the scene may store other values).

@@ -188,6 +188,7 @@ void DragManager::DeSelectedPiece(Piece& piece) {
         });
     for (const engine::Ref<Piece>& part : BodyParts)
       if (Piece* p = part.get()) SetBodyPartsEnd(to, *p);
+    OnAccepted.invoke(&sceneObject(), piece, *slot);
     return;
   }
 

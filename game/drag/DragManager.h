@@ -3,7 +3,7 @@
 // behind the held one), drops it where the ray under it finds a slot that accepts it (or flies it
 // back), lands and merges stacks, lifts, lowers and bounces the pieces' model holders, recognises a
 // completed stack, plays the level-end wave and runs the tutorial demonstration of a fresh game.
-// Its moments (a pick-up, a refused drop, a landing, a refused stack back home) are listener lists,
+// Its moments (a pick-up, an accepted or refused drop, a landing, a refused stack back home) are listener lists,
 // so what answers a touch beside the drag itself (sounds, highlights, hints) listens instead of
 // being written into the drag.
 
@@ -67,6 +67,8 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   // The moments of a drag, each raised once the drag's own work for it is done.
   // A parent piece was picked up (by a finger or the tutorial).
   engine::Listeners<Piece&> OnPickedUp{"an OnPickedUp listener"};
+  // A released stack flies to the slot under it, which takes it.
+  engine::Listeners<Piece&, Slot&> OnAccepted{"an OnAccepted listener"};
   // A released stack flies back: the slot under it did not take it.
   engine::Listeners<Piece&> OnRefused{"an OnRefused listener"};
   // A refused stack is back on its own slot.

@@ -75,7 +75,7 @@ TEST_P(SavedSettings, DecideEverySoundAndHapticOfAPlaythrough) {
     EXPECT_GT(count(oneShots, "Pop1") + count(oneShots, "Pop2"), 0) << "the pops of the neon planes";
     // The demonstration's drop sounds like the player's.
     EXPECT_EQ(count(oneShots, "PickUp"), drops + 1) << "a sound at every pick-up";
-    EXPECT_EQ(count(oneShots, "Land"), drops + 1) << "a sound at every landing";
+    EXPECT_EQ(count(oneShots, "Land"), drops + 1) << "a sound at every accepted drop";
     EXPECT_GT(count(oneShots, "Click"), 0) << "the next-level button's click";
   } else {
     EXPECT_TRUE(oneShots.empty()) << oneShots.size() << " clips played, the first " << oneShots.front().clip;

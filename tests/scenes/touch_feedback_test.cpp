@@ -1,7 +1,7 @@
 // What answers a player's touch in the game scene, played through the headless finger scripts: the
 // glow of the slot that would take a held stack, the pulse of a refused stack's own cell, the sounds
-// and haptic tick of picking up, landing and refusing, and the click of the buttons, each in the
-// frame of its moment and only while its stored setting is exactly 1.
+// and haptic tick of picking up and of an accepted or refused drop, and the click of the buttons, each
+// in the frame of its touch and only while its stored setting is exactly 1.
 
 #include <gtest/gtest.h>
 
@@ -148,10 +148,10 @@ struct SettingsCase {
   int haptic;
 };
 
-// Each answer in the frame of its moment: the pick-up's sound and tick in the frame the finger goes
-// down, the refusal's in the frame it comes up, the landing's in the frame the flight ends, the click
-// in the frame the button is let go. Only a stored 1 is on.
-TEST_F(TouchFeedback, EachAnswerPlaysInTheFrameOfItsMomentWhileItsSettingIsOne) {
+// Each answer in the frame of its touch: the pick-up's sound and tick in the frame the finger goes
+// down, the refusal's or the accepted drop's in the frame it comes up, the click in the frame the
+// button is let go. Only a stored 1 is on.
+TEST_F(TouchFeedback, EachAnswerPlaysInTheFrameOfItsTouchWhileItsSettingIsOne) {
   for (const SettingsCase c : {SettingsCase{1, 1}, SettingsCase{0, 0}, SettingsCase{2, 2}, SettingsCase{-1, -1},
                                SettingsCase{1, 0}, SettingsCase{0, 1}}) {
     SCOPED_TRACE("Sound " + std::to_string(c.sound) + ", Haptic " + std::to_string(c.haptic));
@@ -177,22 +177,21 @@ TEST_F(TouchFeedback, EachAnswerPlaysInTheFrameOfItsMomentWhileItsSettingIsOne) 
     EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Refuse"})) << "the return lands silently";
     EXPECT_EQ(b->slot.get(), s.spawn(1));
 
-    // A is carried to the empty spawn slot: it lands there when its flight ends.
+    // A is carried to the empty spawn slot, which takes it: the soft sound as the finger lets go.
     forgetPlays();
     Piece* a = s.stack(0);
     ASSERT_NE(a, nullptr);
     Slot* from = a->slot.get();
     Slot* to = from == s.spawn(0) ? s.spawn(2) : s.spawn(0);
     s.backend().play(FingerScript().down(s.centreOf(*from)).dragTo(s.centreOf(*to), 8).up());
-    s.frames(10);
-    EXPECT_EQ(clipsPlayed(), sounds({"PickUp"}));
-    s.frames(kFlightFrames - 1);
-    EXPECT_EQ(clipsPlayed(), sounds({"PickUp"})) << "before the landing";
+    s.frames(9);
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp"})) << "before the release";
     s.frame();
-    EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Land"})) << "in the frame of the landing";
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Land"})) << "in the frame of the release";
+    s.frames(kFlightFrames + 30);
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Land"})) << "the landing itself adds nothing";
     EXPECT_EQ(a->slot.get(), to);
     EXPECT_EQ(s.backend().haptics().count(engine::HapticPreset::LightImpact), tick);
-    s.frames(30);
 
     // The gear button: the click in the frame the finger comes up on it, at the click's volume.
     forgetPlays();

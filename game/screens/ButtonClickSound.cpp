@@ -18,7 +18,6 @@ void ButtonClickSound::onStart() {
     button->onClick().add([self] {
       if (const ButtonClickSound* s = self.get()) s->Click();
     });
-    ++buttons_;
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// ButtonClickSound: the click every button under its object answers a press with, in the frame of
-// the press, while the stored Sound is exactly 1. Its listener is added before the first frame, after
-// the screens have bound their own, so it hears the setting a press has just made: turning the sound
-// on clicks, turning it off is silent.
+// ButtonClickSound: the click every button under its object (hidden ones too, those there when it
+// starts) answers a press with, in the frame of the press, while the stored Sound is exactly 1. Its
+// listener is added before the first frame, after the screens have bound their own, so it hears the
+// setting a press has just made: turning the sound on clicks, turning it off is silent.
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
@@ -26,16 +26,11 @@ class ButtonClickSound : public engine::Component {
   // Tunables (the scene may store other values).
   float _volume = 0.7f;
 
-  // Buttons under the object when it starts, hidden ones too.
-  int ButtonCount() const { return buttons_; }
-
  protected:
   void onStart() override;
 
  private:
   void Click() const;
-
-  int buttons_ = 0;
 };
 
 }  // namespace tq::vorn::game

@@ -32,11 +32,7 @@ class LevelProgress : public engine::Component {
   float _popSeconds = 0.3f;    // the count's pop at a completion
   float _popScale = 1.3f;
 
-  // Shows a count now (what the board's counts would show).
-  void Show(int completed, int goal);
-  int Completed() const { return completed_; }
-  int Goal() const { return goal_; }
-  // The share of the bar filled now (0..1), on its way to Completed() / Goal().
+  // The share of the bar filled now (0..1), on its way to the completed share of the level's cells.
   float FilledShare() const { return shown_; }
 
  protected:
@@ -46,6 +42,7 @@ class LevelProgress : public engine::Component {
  private:
   // Shows the board's counts when they changed.
   void Refresh();
+  void Show(int completed, int goal);
   void Draw();
 
   int completed_ = -1;

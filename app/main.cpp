@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/screenshot.h"
 #include "engine/backend/headless/headless_backend.h"
 #if PICSTACK_HAS_SDL
 #include "engine/backend/sdl/sdl_backend.h"
@@ -64,9 +65,7 @@ std::optional<int> runWindowed(const app::Options& options, const engine::Engine
     loadFirstScene(engine);
     if (options.screenshot) {
       const long long frame = options.frames > 0 ? options.frames : 1;
-      window->screenshotAt(*options.screenshot, frame);
-      engine.run(frame);
-      return window->screenshotWritten().value_or(false) ? 0 : 1;
+      return app::takeScreenshot(engine, *window, frame, *options.screenshot) ? 0 : 1;
     }
     return play(engine, options, std::numeric_limits<long long>::max());
   }
@@ -99,6 +98,9 @@ int run(const app::Options& options, const char* argv0) {
   if (!options.headless)
     if (const std::optional<int> exitCode = runWindowed(options, engineOptions)) return *exitCode;
   engine::HeadlessBackend backend;
+  // Nobody sees a headless run's frames, so none are built: an autoplay runs several times faster.
+  // (The tests build and check the draw list on this same backend.)
+  backend.setDrawsFrames(false);
   engine::Engine engine(backend, engineOptions);
   loadFirstScene(engine);
   return play(engine, options, 600);

@@ -1,7 +1,5 @@
 #include "engine/engine.h"
 
-#include <exception>
-#include <string>
 #include <system_error>
 
 #include "engine/backend/backend.h"
@@ -10,6 +8,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/renderers.h"
 #include "engine/routine/routine_runner.h"
 #include "engine/scene/scene.h"
@@ -79,6 +78,8 @@ Engine::Engine(Backend& backend, EngineOptions options)
                                                         : AnalyticsStorage::File)),
       social_(std::make_unique<Social>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
+      frameBuilder_(std::make_unique<FrameBuilder>()),
+      frame_(std::make_unique<RenderFrame>()),
       scene_(std::make_unique<Scene>(*this)) {
   backend_.setBackgroundHandler([this] { enterBackground(); });
 }
@@ -89,16 +90,14 @@ Engine::~Engine() {
 }
 
 void Engine::enterBackground() {
-  // The backend calls this from inside its event handling: nothing a listener throws may reach it.
-  try {
-    onEnterBackground_.invoke();
-  } catch (const std::exception& e) {
-    log::error(std::string("a listener of the app going to the background threw: ") + e.what());
-  } catch (...) {
-    log::error("a listener of the app going to the background threw");
-  }
+  onEnterBackground_.invoke(nullptr);
   store_->sync();
 }
+
+glm::ivec2 Engine::screenSize() const { return backend_.screenSize(); }
+glm::ivec4 Engine::safeArea() const { return backend_.safeArea(); }
+AudioDevice& Engine::audioDevice() const { return backend_.audio(); }
+HapticsDevice& Engine::hapticsDevice() const { return backend_.haptics(); }
 
 // The frame order. This is the one place it is written down; everything else follows it.
 //    1. input         the backend's pointer events, then those queued with queuePointer: the UI takes
@@ -111,7 +110,9 @@ void Engine::enterBackground() {
 //    6. camera rig    each camera rig takes its virtual camera's placement, after the tweens so a
 //                     shake shows in the frame it happens
 //    7. destruction   objects and components destroyed during the frame are gone
-//    8. render        the backend draws the scene
+//    8. render        the engine builds the frame's draw list from the scene, its camera and the UI,
+//                     and hands it to the backend, which only draws it (skipped for a backend that
+//                     draws no frames)
 //    9. end of frame  routines waiting for the end of the frame
 //   10. scene change  a load requested during the frame is carried out
 void Engine::runFrame() {
@@ -131,10 +132,19 @@ void Engine::runFrame() {
   tweens_->update();
   cameras_->updateRigs();
   scene_->flushDestroyed();
-  backend_.render(*this);
+  if (backend_.drawsFrames()) {
+    buildFrame();
+    backend_.render(*frame_);
+  }
   routines_->resumeEndOfFrame();
   scenes_->applyPendingLoad();
   backend_.endFrame(time_);
+}
+
+void Engine::buildFrame() {
+  frameBuilder_->build(*this, *frame_);
+  ui_->buildDrawList(frame_->ui);
+  frame_->uiGroups = groupUiQuads(frame_->ui);
 }
 
 void Engine::queuePointer(const PointerEvent& event) { queuedPointers_.push_back(event); }

@@ -6,20 +6,26 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/app_data.h"
+#include "engine/core/listeners.h"
 #include "engine/time/time.h"
-#include "engine/ui/listeners.h"
 
 namespace engine {
 
 class Analytics;
+class AudioDevice;
 class Backend;
 class Cameras;
+class FrameBuilder;
 class Haptics;
+class HapticsDevice;
 class Input;
 class KeyValueStore;
 class Physics;
 class Renderers;
+struct RenderFrame;
 class RoutineRunner;
 class Scene;
 class SceneManager;
@@ -43,7 +49,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The platform under the engine. Services reach its screen and devices through the four calls
+  // below; only the frame loop and the app talk to the backend itself.
   Backend& backend() const { return backend_; }
+  glm::ivec2 screenSize() const;
+  glm::ivec4 safeArea() const;
+  AudioDevice& audioDevice() const;
+  HapticsDevice& hapticsDevice() const;
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const AppData& appData() const { return appData_; }
@@ -72,11 +84,16 @@ class Engine {
 
   // Runs one frame.
   void runFrame();
+  // The draw list of the last frame, as the backend was given it.
+  const RenderFrame& lastFrame() const { return *frame_; }
   // Runs frames until `frames` have run or the backend asked to quit.
   void run(long long frames);
   bool quitRequested() const { return quit_; }
 
  private:
+  // Step 8's draw list: the scene's batches, then the UI's quads.
+  void buildFrame();
+
   Backend& backend_;
   Time time_;
   AppData appData_;
@@ -94,10 +111,12 @@ class Engine {
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Social> social_;
   std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<FrameBuilder> frameBuilder_;
+  std::unique_ptr<RenderFrame> frame_;
   // Last, so that it goes first: destroying its objects runs steps that use the services above.
   std::unique_ptr<Scene> scene_;
   std::vector<PointerEvent> queuedPointers_;
-  Listeners<> onEnterBackground_;
+  Listeners<> onEnterBackground_{"a listener of the app going to the background"};
   bool quit_ = false;
 
   void enterBackground();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/backend/backend.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
@@ -23,7 +23,7 @@ void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
                  &sceneObject());
     return;
   }
-  engine().backend().audio().playOnce(clip, volume_ * std::clamp(volumeScale, 0.0f, 1.0f));
+  engine().audioDevice().playOnce(clip, volume_ * std::clamp(volumeScale, 0.0f, 1.0f));
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/backend/backend.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
@@ -31,13 +31,13 @@ void MusicSource::start() {
                  &sceneObject());
     return;
   }
-  const int voice = engine().backend().audio().startLoop(clip_, volume_);
+  const int voice = engine().audioDevice().startLoop(clip_, volume_);
   voice_ = voice > 0 ? voice : 0;
 }
 
 void MusicSource::stop() {
   if (!isPlaying()) return;
-  engine().backend().audio().stopLoop(voice_);
+  engine().audioDevice().stopLoop(voice_);
   voice_ = 0;
 }
 

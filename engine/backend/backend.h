@@ -1,8 +1,22 @@
 #pragma once
-// What every backend provides to the engine. Two exist: headless (fixed 1/60 s steps, scripted
-// fingers, recorded sound and haptics, no drawing) and SDL (a window, OpenGL, real devices).
+// What every backend provides to the engine: the one list a new platform implements. The engine
+// talks to the rest of itself; only the frame loop (engine.cpp) and the app reach a backend.
+//
+//   events     beginFrame: the pointer events and a quit request since the last frame
+//   clock      frameDelta and realtime
+//   screen     screenSize and safeArea, in pixels
+//   drawing    render: draws a finished RenderFrame (the engine built it; a backend never reads the
+//              scene); requestCapture and capture: the pixels of a drawn frame, for screenshots
+//   pacing     endFrame: presents and waits as long as the target frame rate asks
+//   devices    audio and haptics output
+//   lifecycle  enteringBackground: tells the engine the moment the app goes to the background
+//
+// Three exist: headless (fixed 1/60 s steps, scripted fingers, recorded sound and haptics; it draws
+// nothing and counts the frames it was given), SDL (a window and real devices) and the browser;
+// the last two share the GL ES 3.0 renderer of backend/gl.
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,19 +24,13 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/haptics/haptics_device.h"
+#include "engine/input/pointer_event.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
-class Engine;
 class Time;
-
-// One pointer event, in screen pixels with the origin at the bottom left (y up).
-struct PointerEvent {
-  enum class Type { Down, Move, Up, Cancel };
-  Type type = Type::Down;
-  int finger = 0;  // the mouse is finger 0; touches get their own indices
-  glm::vec2 position{0.0f};
-};
 
 // What the backend gathered since the last frame.
 struct FrameInput {
@@ -48,8 +56,14 @@ class Backend {
     const glm::ivec2 size = screenSize();
     return {0, 0, size.x, size.y};
   }
-  // Draws the scene.
-  virtual void render(Engine& engine) = 0;
+  // Whether frames are built and handed to render at all: a run that nobody sees may say no.
+  virtual bool drawsFrames() const { return true; }
+  // Draws the frame the engine built. The frame is valid for the call only.
+  virtual void render(const RenderFrame& frame) = 0;
+  // Reads back the next frame drawn into capture(); backends that draw nothing ignore it.
+  virtual void requestCapture() {}
+  // The pixels of the last captured frame (RGBA, rows from the top), or null.
+  virtual std::shared_ptr<Texture> capture() const { return nullptr; }
   // Presents the frame and waits as long as the target frame rate asks.
   virtual void endFrame(const Time& time) = 0;
   // Sound and haptic output.

@@ -6,7 +6,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/backend/backend.h"
 #include "engine/camera/cameras.h"
 #include "engine/engine.h"
 #include "engine/scene/transform.h"
@@ -14,7 +13,7 @@
 namespace engine {
 
 glm::vec2 Camera::screenSize() const {
-  const glm::ivec2 size = engine().backend().screenSize();
+  const glm::ivec2 size = engine().screenSize();
   // A minimised window reports zero; one pixel keeps every division defined.
   return {static_cast<float>(std::max(size.x, 1)), static_cast<float>(std::max(size.y, 1))};
 }

@@ -1,8 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
-
-#include "engine/scene/scene_object.h"
+#include <string>
 
 namespace engine {
 
@@ -50,17 +49,27 @@ std::string format(const LogEntry& entry) {
     line += entry.context;
     line += ")";
   }
+  if (!entry.source.empty()) {
+    line += " at ";
+    line += entry.source;
+  }
   return line;
 }
 
-void write(LogLevel level, std::string_view message, const SceneObject* context) {
-  LogEntry entry{level, std::string(message), context ? context->name() : std::string()};
+void write(LogLevel level, std::string_view message, const LogContext* context) {
+  LogEntry entry{level, std::string(message), context ? context->logName() : std::string(), {}};
   sink().write(entry);
 }
 
-void info(std::string_view message, const SceneObject* context) { write(LogLevel::Info, message, context); }
-void warning(std::string_view message, const SceneObject* context) { write(LogLevel::Warning, message, context); }
-void error(std::string_view message, const SceneObject* context) { write(LogLevel::Error, message, context); }
+void info(std::string_view message, const LogContext* context) { write(LogLevel::Info, message, context); }
+void warning(std::string_view message, const LogContext* context) { write(LogLevel::Warning, message, context); }
+void error(std::string_view message, const LogContext* context) { write(LogLevel::Error, message, context); }
+
+void errorAt(const char* file, int line, std::string_view message, const LogContext* context) {
+  LogEntry entry{LogLevel::Error, std::string(message), context ? context->logName() : std::string(),
+                 std::string(file) + ":" + std::to_string(line)};
+  sink().write(entry);
+}
 
 }  // namespace log
 

@@ -11,7 +11,15 @@
 
 namespace engine {
 
-class SceneObject;
+// Anything a log entry can name as its context (scene objects are). The log keeps only the name, so it
+// needs nothing of the scene.
+class LogContext {
+ public:
+  virtual std::string logName() const = 0;
+
+ protected:
+  ~LogContext() = default;
+};
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -21,6 +29,7 @@ struct LogEntry {
   LogLevel level;
   std::string message;
   std::string context;  // name of the context object, empty when none was given
+  std::string source;   // "file:line" of the check that failed (PICSTACK_FAIL_IF), else empty
 };
 
 // Where log entries go. The default sink writes one line per entry to stderr.
@@ -37,16 +46,18 @@ class StderrSink final : public LogSink {
 
 namespace log {
 
-void info(std::string_view message, const SceneObject* context = nullptr);
-void warning(std::string_view message, const SceneObject* context = nullptr);
-void error(std::string_view message, const SceneObject* context = nullptr);
-void write(LogLevel level, std::string_view message, const SceneObject* context = nullptr);
+void info(std::string_view message, const LogContext* context = nullptr);
+void warning(std::string_view message, const LogContext* context = nullptr);
+void error(std::string_view message, const LogContext* context = nullptr);
+void write(LogLevel level, std::string_view message, const LogContext* context = nullptr);
+// An error with the place in the source that reported it (the fail checks of check.h use it).
+void errorAt(const char* file, int line, std::string_view message, const LogContext* context = nullptr);
 
 // Replaces the sink; returns the previous one. A null sink restores the stderr sink.
 LogSink* setSink(LogSink* sink);
 LogSink& sink();
 
-// The one line format every sink that prints uses: "[warning] message (context)".
+// The one line format every sink that prints uses: "[warning] message (context) at file:line".
 std::string format(const LogEntry& entry);
 
 }  // namespace log

@@ -1,11 +1,11 @@
 #include "engine/haptics/haptics.h"
 
-#include "engine/backend/backend.h"
 #include "engine/engine.h"
+#include "engine/haptics/haptics_device.h"
 
 namespace engine {
 
-void Haptics::play(HapticPreset preset) { engine_.backend().haptics().play(preset); }
+void Haptics::play(HapticPreset preset) { engine_.hapticsDevice().play(preset); }
 
 std::string_view toString(HapticPreset preset) {
   switch (preset) {

@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/backend/backend.h"
+#include "engine/input/pointer_event.h"
 #include "engine/input/finger.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/ref.h"

@@ -3,10 +3,12 @@
 // "_ImageRatio", "_TextureOffset", "_BaseColor"). Renderers hand out their own instance to change, so a
 // change never leaks to other renderers sharing the original.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -43,43 +45,45 @@ class Material {
   const std::string& shader() const { return shader_; }
   void setShader(std::string shader) { shader_ = std::move(shader); }
 
-  void setTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
-  std::shared_ptr<Texture> texture(const std::string& name) const;
-  void setVector(const std::string& name, const glm::vec4& value) { vectors_[name] = value; }
+  void setTexture(std::string_view name, std::shared_ptr<Texture> texture) { textures_[std::string(name)] = std::move(texture); }
+  std::shared_ptr<Texture> texture(std::string_view name) const;
+  void setVector(std::string_view name, const glm::vec4& value) { vectors_[std::string(name)] = value; }
   // The vector, or (0, 0, 0, 0) when it was never set.
-  glm::vec4 vector(const std::string& name) const;
-  bool hasVector(const std::string& name) const { return vectors_.count(name) != 0; }
-  void setColor(const std::string& name, const Color& value) { colors_[name] = value; }
+  glm::vec4 vector(std::string_view name) const;
+  bool hasVector(std::string_view name) const { return vectors_.find(name) != vectors_.end(); }
+  void setColor(std::string_view name, const Color& value) { colors_[std::string(name)] = value; }
   // The colour, or white when it was never set.
-  Color color(const std::string& name) const;
+  Color color(std::string_view name) const;
 
   Color mainColor() const { return color(kMainColor); }
   void setMainColor(const Color& c) { setColor(kMainColor, c); }
   std::shared_ptr<Texture> mainTexture() const { return texture(kMainTexture); }
   void setMainTexture(std::shared_ptr<Texture> t) { setTexture(kMainTexture, std::move(t)); }
 
-  const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
-  const std::map<std::string, glm::vec4>& vectors() const { return vectors_; }
-  const std::map<std::string, Color>& colors() const { return colors_; }
+  // Properties by name; looked up without making a string, as every frame reads them for every renderer.
+  template <class T>
+  using Properties = std::map<std::string, T, std::less<>>;
+  const Properties<std::shared_ptr<Texture>>& textures() const { return textures_; }
+  const Properties<glm::vec4>& vectors() const { return vectors_; }
 
  private:
   std::string shader_;
-  std::map<std::string, std::shared_ptr<Texture>> textures_;
-  std::map<std::string, glm::vec4> vectors_;
-  std::map<std::string, Color> colors_;
+  Properties<std::shared_ptr<Texture>> textures_;
+  Properties<glm::vec4> vectors_;
+  Properties<Color> colors_;
 };
 
-inline std::shared_ptr<Texture> Material::texture(const std::string& name) const {
+inline std::shared_ptr<Texture> Material::texture(std::string_view name) const {
   const auto it = textures_.find(name);
   return it == textures_.end() ? nullptr : it->second;
 }
 
-inline glm::vec4 Material::vector(const std::string& name) const {
+inline glm::vec4 Material::vector(std::string_view name) const {
   const auto it = vectors_.find(name);
   return it == vectors_.end() ? glm::vec4(0.0f) : it->second;
 }
 
-inline Color Material::color(const std::string& name) const {
+inline Color Material::color(std::string_view name) const {
   const auto it = colors_.find(name);
   return it == colors_.end() ? Color::white() : it->second;
 }

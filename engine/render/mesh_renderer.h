@@ -17,10 +17,11 @@ class MeshRenderer : public Renderer {
   }
 
   const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-  void setMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
 
   // Whether a mesh that drops a shadow (Mesh::dropsShadow) does so for this renderer.
   bool castShadow = true;
+
+  void collect(DrawCollector& out) const override;
 
  private:
   std::shared_ptr<const Mesh> mesh_;

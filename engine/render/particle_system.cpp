@@ -6,6 +6,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/engine.h"
+#include "engine/render/draw_collector.h"
+#include "engine/render/meshes.h"
+#include "engine/render/render_frame.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -91,6 +94,19 @@ void ParticleSystem::simulate(float seconds) {
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
+}
+
+void ParticleSystem::collect(DrawCollector& out) const {
+  const Material* material = drawnMaterial();
+  const std::shared_ptr<Texture> texture = material && material->mainTexture() ? material->mainTexture() : softDotTexture();
+  const Color tint = material ? material->mainColor() : Color::white();
+  for (const Particle& p : particles_) {
+    InstanceData instance;
+    instance.model = out.billboard(p.position, glm::vec2(sizeOf(p)));
+    instance.color = toVec4(multiply(colorOf(p), tint));
+    instance.map = {0.0f, 1.0f, 1.0f, 0.0f};
+    out.add(meshes::quad(), ShaderKind::Particle, BlendMode::Additive, sortingOrder, texture, instance);
+  }
 }
 
 }  // namespace engine

@@ -49,8 +49,6 @@ class ParticleSystem : public Renderer {
 
   // Starts again from the burst (the system plays by itself when it starts).
   void play();
-  // Ends the emission; live particles fade out as usual.
-  void stopEmitting() { emitting_ = false; }
   bool emitting() const { return emitting_; }
   bool alive() const { return emitting_ || !particles_.empty(); }
   const std::vector<Particle>& particles() const { return particles_; }
@@ -60,6 +58,8 @@ class ParticleSystem : public Renderer {
 
   // Advances the particles by seconds of game time (the per-frame step calls it).
   void simulate(float seconds);
+
+  void collect(DrawCollector& out) const override;
 
  protected:
   const char* defaultShader() const override { return shaders::kParticle; }

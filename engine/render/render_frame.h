@@ -1,7 +1,8 @@
 #pragma once
 // RenderFrame: everything one frame draws, gathered from the scene without GL: the camera, the
-// instanced batches of the 3D scene in draw order, and the UI's quads. The GL renderer in the SDL
-// backend only executes it, so batching is decided (and tested) here.
+// instanced batches of the 3D scene in draw order, and the UI's quads. The engine builds one every
+// frame and hands it to the backend; the GL renderer (backend/gl) only executes it, so batching is
+// decided (and tested, headless) here.
 //
 // How the "lit" shader maps "_BaseMap" (the picture): kCellPixels pixels of the picture cover one cell,
 // and v runs up the picture along +z.
@@ -26,7 +27,7 @@
 #include "engine/core/color.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 
@@ -96,8 +97,8 @@ struct RenderFrame {
   std::size_t instanceCount() const;
 };
 
-// Gathers the frame from the engine's scene (renderers that are active and enabled), its main camera
-// and its UI.
+// Gathers the scene's part of the frame: the main camera and the batches of every renderer that is
+// active and enabled. The UI's quads are added by the engine, whose UI service sits above rendering.
 class FrameBuilder {
  public:
   void build(Engine& engine, RenderFrame& out);

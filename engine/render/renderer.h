@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class DrawCollector;
 class Renderers;
 
 class Renderer : public Component {
@@ -26,6 +27,9 @@ class Renderer : public Component {
   bool hasOwnMaterial() const { return own_ != nullptr; }
   // What is drawn: the own instance once there is one, else the shared material (may be null).
   const Material* drawnMaterial() const { return own_ ? own_.get() : shared_.get(); }
+
+  // Adds what this renderer draws to the frame being built; called while it is active and enabled.
+  virtual void collect(DrawCollector& out) const = 0;
 
   // Transparent and additive renderers draw in this order (then back to front); opaque ones ignore it.
   int sortingOrder = 0;

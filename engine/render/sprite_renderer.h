@@ -22,6 +22,8 @@ class SpriteRenderer : public Renderer {
   // Turns the quad to face the camera whatever the object's rotation (its scale still applies).
   bool faceCamera = false;
 
+  void collect(DrawCollector& out) const override;
+
  protected:
   const char* defaultShader() const override { return shaders::kSprite; }
 

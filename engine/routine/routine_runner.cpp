@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 namespace engine {
 
@@ -14,8 +13,9 @@ struct RoutineRunner::Running {
   enum class Wait { Frame, GameTime, RealTime, Until, EndOfFrame };
 
   std::uint64_t id = 0;
-  const Component* owner = nullptr;
+  const void* owner = nullptr;
   std::weak_ptr<LifeToken> ownerLife;
+  const LogContext* ownerContext = nullptr;
   // The started routine first; a routine it waits for is pushed on top and driven first.
   std::vector<std::shared_ptr<Enumerator>> stack;
   Wait wait = Wait::Frame;
@@ -30,15 +30,16 @@ RoutineRunner::RoutineRunner(Engine& engine) : engine_(engine) {}
 
 RoutineRunner::~RoutineRunner() = default;
 
-RoutineHandle RoutineRunner::start(Component& owner, std::shared_ptr<Enumerator> routine) {
+RoutineHandle RoutineRunner::start(const RoutineOwner& owner, std::shared_ptr<Enumerator> routine) {
   if (!routine) {
-    log::error("startRoutine was given no routine", &owner.sceneObject());
+    log::error("startRoutine was given no routine", owner.context);
     return {};
   }
   auto entry = std::make_unique<Running>();
   entry->id = nextId_++;
-  entry->owner = &owner;
-  entry->ownerLife = owner.lifeToken();
+  entry->owner = owner.key;
+  entry->ownerLife = owner.life;
+  entry->ownerContext = owner.context;
   entry->stack.push_back(std::move(routine));
   Running& running = *entry;
   running_.push_back(std::move(entry));
@@ -53,9 +54,9 @@ void RoutineRunner::stop(RoutineHandle handle) {
     if (running_[i]->id == handle.id) finish(*running_[i]);
 }
 
-void RoutineRunner::stopAll(const Component& owner) {
+void RoutineRunner::stopAll(const void* ownerKey) {
   for (std::size_t i = 0; i < running_.size(); ++i)
-    if (running_[i]->owner == &owner && !running_[i]->finished) finish(*running_[i]);
+    if (running_[i]->owner == ownerKey && !running_[i]->finished) finish(*running_[i]);
 }
 
 void RoutineRunner::finish(Running& routine) {
@@ -66,8 +67,8 @@ void RoutineRunner::finish(Running& routine) {
   routine.stack.clear();
 }
 
-const SceneObject* RoutineRunner::ownerObject(const Running& routine) const {
-  return routine.ownerLife.expired() ? nullptr : &routine.owner->sceneObject();
+const LogContext* RoutineRunner::ownerContext(const Running& routine) const {
+  return routine.ownerLife.expired() ? nullptr : routine.ownerContext;
 }
 
 bool RoutineRunner::isRunning(RoutineHandle handle) const {
@@ -87,14 +88,7 @@ void RoutineRunner::advance(Running& routine) {
     // Hold the enumerator: the routine may be stopped (and later dropped) from inside its own step.
     const std::shared_ptr<Enumerator> top = routine.stack.back();
     bool more = false;
-    try {
-      more = top->moveNext();
-    } catch (const std::exception& e) {
-      log::error(std::string("a routine ended with an error: ") + e.what(), ownerObject(routine));
-      finish(routine);
-      return;
-    } catch (...) {
-      log::error("a routine ended with a non-standard exception", ownerObject(routine));
+    if (!guardedCall("a routine", ownerContext(routine), [&] { more = top->moveNext(); })) {
       finish(routine);
       return;
     }
@@ -148,13 +142,8 @@ bool RoutineRunner::ready(Running& routine) {
     case Running::Wait::EndOfFrame: return false;
     case Running::Wait::Until:
       if (!routine.condition) return true;
-      try {
-        return routine.condition();
-      } catch (const std::exception& e) {
-        log::error(std::string("a routine's wait condition failed: ") + e.what(), ownerObject(routine));
-      } catch (...) {
-        log::error("a routine's wait condition failed with a non-standard exception", ownerObject(routine));
-      }
+      bool met = false;
+      if (guardedCall("a routine's wait condition", ownerContext(routine), [&] { met = routine.condition(); })) return met;
       finish(routine);
       return false;
   }

@@ -1,19 +1,27 @@
 #pragma once
 // The routine scheduler: runs each started routine's steps when its wait is over. Routines belong to
-// a component and stop with it (destroyed, or its object deactivated).
+// an owner (a component) and stop with it: when its life token expires, or when it stops them all
+// (its object deactivated).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/life_token.h"
+#include "engine/core/log.h"
 #include "engine/routine/enumerator.h"
-#include "engine/scene/object.h"
 
 namespace engine {
 
-class Component;
 class Engine;
-class SceneObject;
+
+// Who a routine belongs to: `key` identifies the owner for stopAll, `life` ends the routine when it
+// expires, and failures are logged against `context` while the owner lives.
+struct RoutineOwner {
+  const void* key = nullptr;
+  std::weak_ptr<LifeToken> life;
+  const LogContext* context = nullptr;
+};
 
 class RoutineRunner {
  public:
@@ -24,11 +32,11 @@ class RoutineRunner {
 
   // Runs the routine's first step now and keeps it while it waits. A step that throws ends the
   // routine with an error in the log.
-  RoutineHandle start(Component& owner, std::shared_ptr<Enumerator> routine);
+  RoutineHandle start(const RoutineOwner& owner, std::shared_ptr<Enumerator> routine);
   // Safe at any time, also from inside the routine being stopped. The routine's coroutine frames
   // are dropped at once, while their component still exists.
   void stop(RoutineHandle handle);
-  void stopAll(const Component& owner);
+  void stopAll(const void* ownerKey);
   bool isRunning(RoutineHandle handle) const;
   std::size_t runningCount() const;
 
@@ -41,7 +49,7 @@ class RoutineRunner {
   void advance(Running& routine);
   // Marks the routine over and drops its enumerators.
   void finish(Running& routine);
-  const SceneObject* ownerObject(const Running& routine) const;
+  const LogContext* ownerContext(const Running& routine) const;
   void suspend(Running& routine, const WaitInstruction* wait);
   bool ready(Running& routine);
   void compact();

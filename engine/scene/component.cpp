@@ -1,8 +1,6 @@
 #include "engine/scene/component.h"
 
-#include <exception>
-#include <string>
-
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/routine/routine_runner.h"
@@ -17,15 +15,7 @@ namespace {
 // take the frame, and the game, down with it.
 template <class Step>
 void guarded(const Component& component, const char* name, Step&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    log::error(std::string(name) + " of '" + component.sceneObject().name() + "' threw: " + e.what(),
-               &component.sceneObject());
-  } catch (...) {
-    log::error(std::string(name) + " of '" + component.sceneObject().name() + "' threw a non-standard exception",
-               &component.sceneObject());
-  }
+  guardedCall(name, &component.sceneObject(), std::forward<Step>(step));
 }
 
 }  // namespace
@@ -59,7 +49,7 @@ void Component::refreshLifecycle() {
     live_ = false;
     guarded(*this, "onDisable", [this] { onDisable(); });
   }
-  if (!owner_->activeInHierarchy()) engine().routines().stopAll(*this);
+  if (!owner_->activeInHierarchy()) engine().routines().stopAll(this);
 }
 
 void Component::runStart() {
@@ -76,10 +66,10 @@ void Component::runDestroy() {
     live_ = false;
     guarded(*this, "onDisable", [this] { onDisable(); });
   }
-  engine().routines().stopAll(*this);
+  engine().routines().stopAll(this);
   if (created_) guarded(*this, "onDestroy", [this] { onDestroy(); });
   // Again: onDestroy may have started one, and its frame must go while the component still exists.
-  engine().routines().stopAll(*this);
+  engine().routines().stopAll(this);
   endLife();
 }
 
@@ -88,12 +78,12 @@ RoutineHandle Component::startRoutine(std::shared_ptr<Enumerator> routine) {
     log::error("cannot start a routine on '" + owner_->name() + "': the object is inactive", owner_);
     return {};
   }
-  return engine().routines().start(*this, std::move(routine));
+  return engine().routines().start({this, lifeToken(), owner_}, std::move(routine));
 }
 
 void Component::stopRoutine(RoutineHandle handle) { engine().routines().stop(handle); }
 
-void Component::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Component::stopAllRoutines() { engine().routines().stopAll(this); }
 
 void Component::destroy() { owner_->scene().scheduleDestroy(*this); }
 

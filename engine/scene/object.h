@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/life_token.h"
+
 namespace engine {
 
 using InstanceId = std::int64_t;
-
-// Shared between an object and every reference to it. Destroying the object drops the token, after
-// which every reference reads as absent.
-struct LifeToken {};
 
 class Object {
  public:

@@ -25,6 +25,7 @@ void Scene::adopt(SceneObject& object, Transform* parent) {
   if (parent && !parent->sceneObject().exists()) parent = nullptr;
   Transform& t = object.transform();
   t.parent_ = parent;
+  t.changed();
   t.siblings().push_back(&t);
 }
 
@@ -131,6 +132,7 @@ void Scene::destroyNow(SceneObject& object) {
   auto& siblings = object.transform_.siblings();
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_), siblings.end());
   object.transform_.parent_ = nullptr;
+  object.transform_.changed();
   object.endLife();
   removedSomething_ = true;
 }

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -17,12 +18,13 @@ namespace engine {
 class Scene;
 class Engine;
 
-class SceneObject final : public Object {
+class SceneObject final : public Object, public LogContext {
  public:
   SceneObject(Scene& scene, std::string name);
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
+  std::string logName() const override { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   // 0..31; collisions and ray casts filter by it.
   int layer() const { return layer_; }

@@ -58,20 +58,31 @@ glm::vec3 eulerDegreesFromQuat(const glm::quat& rotation) {
           wrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 
-void Transform::setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::setLocalRotation(const glm::quat& q) {
+  const glm::quat normalised = glm::normalize(q);
+  if (normalised == localRotation_) return;
+  localRotation_ = normalised;
+  changed();
+}
+
+void Transform::changed() {
+  if (!worldKnown_) return;
+  worldKnown_ = false;
+  for (Transform* child : children_) child->changed();
+}
 
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition);
 }
 
 glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(const glm::quat& worldRotation) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -83,7 +94,11 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+  if (!worldKnown_) {
+    world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldKnown_ = true;
+  }
+  return world_;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
@@ -123,6 +138,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
   auto& oldSiblings = siblings();
   oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
   parent_ = newParent;
+  changed();
   siblings().push_back(this);
 
   if (keepWorld) {
@@ -131,6 +147,7 @@ void Transform::setParent(Transform* newParent, bool keepWorld) {
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
                    safeDivide(worldScale.z, parentScale.z)};
+    changed();
   }
   owner_.refreshSubtree();
 }

@@ -33,13 +33,21 @@ class Transform {
   SceneObject& sceneObject() const { return owner_; }
 
   glm::vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    changed();
+  }
   glm::quat localRotation() const { return localRotation_; }
   void setLocalRotation(const glm::quat& q);
   glm::vec3 localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
   void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(quatFromEulerDegrees(degrees)); }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    changed();
+  }
 
   glm::vec3 position() const;
   void setPosition(const glm::vec3& worldPosition);
@@ -83,6 +91,9 @@ class Transform {
   friend class SceneObject;
   friend class Scene;
   std::vector<Transform*>& siblings() const;
+  // Forgets the world matrix of this transform and of everything below it. A transform whose matrix
+  // is known has a parent whose matrix is known, so the walk stops where it finds one forgotten.
+  void changed();
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
@@ -90,6 +101,10 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // The local-to-world matrix, kept until this transform or one above it changes: every renderer
+  // needs it every frame, and most of them never move.
+  mutable glm::mat4 world_{1.0f};
+  mutable bool worldKnown_ = false;
 };
 
 }  // namespace engine

@@ -41,9 +41,9 @@ std::string describe(sqlite3_stmt* stmt, int column) {
       return fmt::format("{}, outside the 32-bit integer range", sqlite3_column_int64(stmt, column));
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      std::string shown = text ? text : "";
-      if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-      return "the text '" + shown + "'";
+      const std::string_view shown = text ? text : "";
+      if (shown.size() > 40) return fmt::format("the text '{}...'", shown.substr(0, 40));
+      return fmt::format("the text '{}'", shown);
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/tween/tween_core.h"
 #include "engine/tween/tween_runner.h"
@@ -56,7 +58,7 @@ void setFrom(detail::TweenCore* c, const V& start, const char* given, const char
   }
   if (!c->driver || c->targetGone()) return;
   if (!c->driver->setFrom(start)) {
-    log::error(std::string("from() was given ") + given + " for a tween of " + wanted + "; pass that type instead");
+    log::error(fmt::format("from() was given {} for a tween of {}; pass that type instead", given, wanted));
     return;
   }
   c->begun = true;

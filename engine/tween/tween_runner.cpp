@@ -1,9 +1,8 @@
 #include "engine/tween/tween_runner.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/tween/tween_core.h"
@@ -16,12 +15,7 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr std::uint64_t kShakeSeed = 0x7eedu;
 
 void invoke(const std::function<void()>& callback, const char* which) {
-  if (!callback) return;
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    log::error(std::string("a tween's ") + which + " callback failed: " + e.what());
-  }
+  if (callback) guardedCall(which, nullptr, callback);
 }
 
 }  // namespace
@@ -51,14 +45,19 @@ void TweenRunner::update() {
     log::error("TweenRunner::update was called from inside a tween callback; the engine runs it once per frame");
     return;
   }
-  updating_ = true;
-  // By index and up to the count at the start: callbacks append tweens, which wait for the next frame.
-  const std::size_t count = tweens_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<detail::TweenCore> core = tweens_[i];
-    if (core->active()) advance(core);
+  {
+    const ScopedFlag updating(updating_);
+    // By index and up to the count at the start: callbacks append tweens, which wait for the next frame.
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::shared_ptr<detail::TweenCore> core = tweens_[i];
+      if (!core->active()) continue;
+      // Callbacks are guarded one by one; this catches a getter or setter of the tweened value. Such
+      // a tween cannot go on, so it is killed (its on-kill still runs).
+      if (!guardedCall("a tween", nullptr, [&] { advance(core); }) && core->active())
+        guardedCall("a tween", nullptr, [&] { end(*core, false); });
+    }
   }
-  updating_ = false;
   std::erase_if(tweens_, [](const auto& core) { return !core->active(); });
 }
 
@@ -82,7 +81,7 @@ void TweenRunner::advance(const std::shared_ptr<detail::TweenCore>& core) {
     if (core->driver) core->driver->finish(core->snapping);
     // The last frame is an update too; a kill from inside it decides how the tween ends.
     const std::function<void()> callback = core->onUpdate;
-    invoke(callback, "on-update");
+    invoke(callback, "a tween's on-update callback");
     if (core->active()) end(*core, true, true);
     return;
   }
@@ -93,7 +92,7 @@ void TweenRunner::advance(const std::shared_ptr<detail::TweenCore>& core) {
   if (core->onUpdate) {
     // A copy: the callback may replace itself through the handle.
     const std::function<void()> callback = core->onUpdate;
-    invoke(callback, "on-update");
+    invoke(callback, "a tween's on-update callback");
   }
 }
 
@@ -118,8 +117,8 @@ void TweenRunner::end(detail::TweenCore& core, bool complete, bool endWritten) {
   core.onComplete = nullptr;
   core.onKill = nullptr;
   core.onUpdate = nullptr;
-  if (complete) invoke(onComplete, "on-complete");
-  invoke(onKill, "on-kill");
+  if (complete) invoke(onComplete, "a tween's on-complete callback");
+  invoke(onKill, "a tween's on-kill callback");
 }
 
 template <class Match>

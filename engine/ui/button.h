@@ -1,7 +1,7 @@
 #pragma once
 // Button: a control whose click listeners run when a finger that went down on it comes up over it.
 
-#include "engine/ui/listeners.h"
+#include "engine/core/listeners.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ class Button : public Selectable {
   void onPointerClick(const UiPointer& pointer) override;
 
  private:
-  ClickListeners onClick_;
+  ClickListeners onClick_{"a click listener"};
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/backend/backend.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
@@ -30,8 +29,7 @@ UiRect Canvas::rect() const {
 }
 
 void Canvas::refresh() {
-  const Backend& backend = engine().backend();
-  const glm::vec2 screen(backend.screenSize());
+  const glm::vec2 screen(engine().screenSize());
   // A minimised window reports no size: keep the last layout rather than dividing by zero.
   if (screen.x > 0.0f && screen.y > 0.0f) {
     const glm::vec2 ratio = screen / referenceResolution_;
@@ -42,7 +40,7 @@ void Canvas::refresh() {
       const float logHeight = std::log2(ratio.y);
       scaleFactor_ = std::exp2(logWidth + (logHeight - logWidth) * match_);
     }
-    const glm::ivec4 area = backend.safeArea();
+    const glm::ivec4 area = engine().safeArea();
     glm::vec2 lo(area.x, area.y);
     glm::vec2 hi = lo + glm::vec2(area.z, area.w);
     lo = glm::clamp(lo, glm::vec2(0.0f), screen);

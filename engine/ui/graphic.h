@@ -6,7 +6,7 @@
 
 #include "engine/core/color.h"
 #include "engine/scene/component.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 

@@ -1,12 +1,14 @@
 #include "engine/ui/toggle.h"
 
+#include "engine/scene/scene_object.h"
+
 namespace engine {
 
 void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
   isOn_ = on;
   showCheck();
-  onValueChanged_.invoke(on);
+  onValueChanged_.invoke(&sceneObject(), on);
 }
 
 void Toggle::setIsOnWithoutNotify(bool on) {

@@ -4,7 +4,7 @@
 // hear every change of the value.
 
 #include "engine/scene/ref.h"
-#include "engine/ui/listeners.h"
+#include "engine/core/listeners.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ class Toggle : public Selectable {
 
   bool isOn_ = true;
   Ref<Graphic> graphic_;
-  ValueChangedListeners onValueChanged_;
+  ValueChangedListeners onValueChanged_{"a value-changed listener"};
 };
 
 }  // namespace engine

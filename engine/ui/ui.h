@@ -10,9 +10,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/backend/backend.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/ref.h"
-#include "engine/ui/draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
 #include "framework/core/ClassName.h"
 
 namespace tq::vorn::framework::core {

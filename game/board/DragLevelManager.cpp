@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/finger_selectable.h"
@@ -169,10 +170,7 @@ engine::Ref<Slot> DragLevelManager::SlotOfTarget(int targetIndex) const {
 }
 
 engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece> parentPiece) {
-  if (!_pieceTemplate.valid()) {
-    engine::log::error("DragLevelManager has no _pieceTemplate; set it in the scene", &sceneObject());
-    return nullptr;
-  }
+  PICSTACK_FAIL_IF_V(!_pieceTemplate.valid(), nullptr, &sceneObject(), "DragLevelManager has no _pieceTemplate; set it in the scene");
   engine::SceneObject& object = sceneObject().scene().instantiate(_pieceTemplate, &transform());
   Piece* piece = object.getComponent<Piece>();
   if (!piece) {
@@ -207,12 +205,10 @@ void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
 
 bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const SavedLevel* saved) {
   _resumed = false;
-  if (!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid()) {
-    engine::log::error("DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; "
-                       "no level is built",
-                       &sceneObject());
-    return false;
-  }
+  PICSTACK_FAIL_IF_V(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), false,
+                     &sceneObject(),
+                     "DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; no "
+                     "level is built");
   const engine::Sprite& picture = *_sprites[static_cast<std::size_t>(wld.Type)];
   const float w = picture.rect().width;
   const float h = picture.rect().height;
@@ -267,11 +263,7 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const SavedLevel*
 
 void DragLevelManager::PlaceCamera() {
   engine::VirtualCamera* camera = _virtualCamera.get();
-  if (!camera) {
-    engine::log::error("DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)",
-                       &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!camera, &sceneObject(), "DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)");
   std::optional<CameraData> data;
   std::string file = "LevelDatas/Camera.json";
   if (_gameModel) {

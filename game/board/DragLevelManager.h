@@ -22,7 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/object_template.h"
 #include "engine/scene/ref.h"
-#include "engine/ui/listeners.h"
+#include "engine/core/listeners.h"
 #include "framework/core/BaseManager.h"
 #include "game/board/CameraPlacement.h"
 #include "game/flow/IModelInjectable.h"
@@ -106,6 +106,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void EndReLoadAnim(engine::SceneObject& go);
   // May the stack of selectedPiece be put on slot (or next to piece)?
   bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
+  // The board slot whose SlotId is slotId (the cell a stack belongs to), or null when the board has none.
+  engine::Ref<Slot> SlotOfId(int slotId) const;
   // Counts a completed cell, shakes the camera after shakeTime, wins at the last cell.
   void PieceComplete(const EventPieceComplete& pc);
   // No piece can be selected or dragged afterwards.
@@ -134,9 +136,12 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
 
   // Moments of a level's life for what keeps track of it beside the board, each raised once the
   // board's own work for it is done.
-  engine::Listeners<> OnLevelResumed;  // the level was rebuilt as it was left
-  engine::Listeners<> OnLevelWon;      // the last cell is complete and the win recorded
-  engine::Listeners<> OnLevelCleared;  // the level was cleared for another (restart, retry, next level)
+  // The level was rebuilt as it was left.
+  engine::Listeners<> OnLevelResumed{"an OnLevelResumed listener"};
+  // The last cell is complete and the win recorded.
+  engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
+  // The level was cleared for another (restart, retry, next level).
+  engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
 
  protected:
   void onStart() override;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/finger_selectable.h"
@@ -66,15 +67,25 @@ bool DragLevelManager::LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<P
   return false;
 }
 
+engine::Ref<Slot> DragLevelManager::SlotOfId(int slotId) const {
+  // A board slot carries row x columns + column of the whole grid; _slots leaves out the border ring.
+  if (_columns <= 0 || slotId < 0) return nullptr;
+  const int row = slotId / _columns - 1;
+  const int column = slotId % _columns - 1;
+  if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= _slots.size() ||
+      static_cast<std::size_t>(column) >= _slots[static_cast<std::size_t>(row)].size())
+    return nullptr;
+  const engine::Ref<Slot>& slot = _slots[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  return slot && slot->SlotId == slotId ? slot : nullptr;
+}
+
 void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   ++_complatedPieceCount;
-  if (engine::VirtualCamera* camera = _virtualCamera.get()) {
+  engine::VirtualCamera* camera = _virtualCamera.get();
+  if (!PICSTACK_REPORT_IF(!camera, &sceneObject(), "DragLevelManager has no _virtualCamera to shake; set it in the scene"))
     engine::tween::shakePosition(camera->sceneObject().transform(), 0.5f, glm::vec3(0.0f, 0.05f, 0.0f), 10, 30.0f,
                                  false, true)
         .setDelay(pc.shakeTime);
-  } else {
-    engine::log::error("DragLevelManager has no _virtualCamera to shake; set it in the scene", &sceneObject());
-  }
   engine::log::info(fmt::format("tamamlanan parça sayısı {} gereken parça sayısı {}", _complatedPieceCount, _pieceCount),
                     &sceneObject());
   if (_complatedPieceCount < _pieceCount) return;
@@ -86,7 +97,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
-  OnLevelWon.invoke();
+  OnLevelWon.invoke(&sceneObject());
 }
 
 void DragLevelManager::CloseBySelectable() {
@@ -113,7 +124,7 @@ void DragLevelManager::ClearLevel() {
   for (const engine::Ref<engine::SceneObject>& object : _defaultCubes)
     if (object) object->destroy();
   _defaultCubes.clear();
-  OnLevelCleared.invoke();
+  OnLevelCleared.invoke(&sceneObject());
 }
 
 void DragLevelManager::NextLevel() {

@@ -111,7 +111,7 @@ bool DragLevelManager::ResumeSavedLevel() {
   engine::log::info(fmt::format("level {} resumed where it was left: {} of {} cells complete, {} stacks to place", level,
                                 _complatedPieceCount, _pieceCount, toPlace),
                     &sceneObject());
-  OnLevelResumed.invoke();
+  OnLevelResumed.invoke(&sceneObject());
   return true;
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "engine/ui/listeners.h"
+#include "engine/core/listeners.h"
 
 namespace tq::vorn::game {
 

@@ -94,6 +94,8 @@ std::vector<engine::Ref<Piece>> Piece::GetPieces(std::vector<engine::Ref<Piece>>
   return std::move(list);
 }
 
+void PieceEvent::Invoke(Piece& piece) const { listeners_.invoke(&piece.sceneObject(), piece); }
+
 void Piece::AddPiece(engine::Ref<Piece> piece) { ContainPiece.push_back(std::move(piece)); }
 
 void Piece::Selected() {

@@ -50,8 +50,8 @@ class Piece : public engine::Component {
   engine::Tween _mytween;
   // Parent piece: SlotId of the board slot its stack belongs to; 0 on contained pieces.
   int SlotId = 0;
-  PieceEvent OnSelected;
-  PieceEvent OnDeselected;
+  PieceEvent OnSelected{"an OnSelected callback"};
+  PieceEvent OnDeselected{"an OnDeselected callback"};
 
   engine::Tween Tween() const { return _mytween; }
   void Tween(engine::Tween value) { _mytween = std::move(value); }

@@ -1,12 +1,14 @@
 #pragma once
-// PieceEvent: a list of callbacks taking a Piece, added and removed one at a time. Raising it calls
-// a snapshot of the list, so a callback may add or remove callbacks (the change counts from the next
-// raise on).
+// PieceEvent: a list of callbacks taking a Piece, added and removed one at a time: the engine's
+// listener list under the piece's names. A callback may add or remove callbacks while the event is
+// raised: one removed is not called afterwards in that raise, one added is first called by the next.
+// A callback that throws is logged against the piece and the others still run.
 
 #include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
+
+#include "engine/core/listeners.h"
 
 namespace tq::vorn::game {
 
@@ -18,31 +20,18 @@ class PieceEvent {
   // Names one added callback, for removing it again.
   using Handle = std::uint64_t;
 
-  Handle Add(Callback callback) {
-    const Handle handle = ++lastHandle_;
-    callbacks_.emplace_back(handle, std::move(callback));
-    return handle;
-  }
+  explicit PieceEvent(const char* what) : listeners_(what) {}
+
+  Handle Add(Callback callback) { return listeners_.add(std::move(callback)); }
   // Removes that one callback; an unknown or already removed handle does nothing.
-  void Remove(Handle handle) {
-    for (auto it = callbacks_.begin(); it != callbacks_.end(); ++it)
-      if (it->first == handle) {
-        callbacks_.erase(it);
-        return;
-      }
-  }
-  bool HasCallbacks() const { return !callbacks_.empty(); }
-  std::size_t Count() const { return callbacks_.size(); }
+  void Remove(Handle handle) { listeners_.remove(handle); }
+  bool HasCallbacks() const { return listeners_.count() > 0; }
+  std::size_t Count() const { return listeners_.count(); }
   // Calls every callback in the order added.
-  void Invoke(Piece& piece) const {
-    const auto snapshot = callbacks_;
-    for (const auto& entry : snapshot)
-      if (entry.second) entry.second(piece);
-  }
+  void Invoke(Piece& piece) const;
 
  private:
-  std::vector<std::pair<Handle, Callback>> callbacks_;
-  Handle lastHandle_ = 0;
+  engine::Listeners<Piece&> listeners_;
 };
 
 }  // namespace tq::vorn::game

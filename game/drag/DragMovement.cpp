@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/haptics/haptics.h"
@@ -170,10 +171,7 @@ void DragManager::TweenKill(Piece& piece) {
 
 void DragManager::EndAnim() {
   DragLevelManager* board = dragLevelManager.get();
-  if (!board) {
-    engine::log::error("DragManager has no dragLevelManager for the end wave; set it in the scene", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!board, &sceneObject(), "DragManager has no dragLevelManager for the end wave; set it in the scene");
   // One diagonal after the other, from the far corner of the first three interior rows and columns.
   using Cell = std::pair<std::size_t, std::size_t>;
   const std::array<std::vector<Cell>, 5> groups{{

@@ -2,6 +2,7 @@
 // drags it along the scene's path, lets it go and hands over to the player with a hint. Each step
 // starts the next from its tween's or delayed call's callback; finger input is off until the end.
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/touch_input.h"
@@ -54,11 +55,10 @@ void DragManager::onStart() {
       if (DragManager* m = self.get(); m && m->_tutorialRunning) m->EndTutorialEarly();
     });
   }
-  if (engine::TouchInput* input = _touchInput.get())
+  engine::TouchInput* input = _touchInput.get();
+  if (!PICSTACK_REPORT_IF(!input, &sceneObject(),
+                          "DragManager has no _touchInput to switch off during the tutorial; set it in the scene"))
     input->setEnabled(false);
-  else
-    engine::log::error("DragManager has no _touchInput to switch off during the tutorial; set it in the scene",
-                       &sceneObject());
   _tutorialRunning = true;
   after(*this, kHandDelay, &DragManager::TutorialShowHand);
 }
@@ -66,8 +66,7 @@ void DragManager::onStart() {
 void DragManager::TutorialShowHand() {
   if (!_tutorialRunning) return;
   engine::SpriteRenderer* hand = tut_Hand.get();
-  if (!hand) {
-    engine::log::error("DragManager has no tut_Hand to show; set it in the scene", &sceneObject());
+  if (PICSTACK_REPORT_IF(!hand, &sceneObject(), "DragManager has no tut_Hand to show; set it in the scene")) {
     // Keep the time line without the hand, as if it had grown.
     const engine::Ref<DragManager> self(this);
     engine::tween::delayedCall(engine(), kHandGrowDuration, [self] {
@@ -93,10 +92,8 @@ void DragManager::TutorialPause() {
 void DragManager::TutorialPress() {
   if (!_tutorialRunning) return;
   if (engine::SpriteRenderer* hand = tut_Hand.get()) {
-    if (tut_Hand_Down)
+    if (!PICSTACK_REPORT_IF(!tut_Hand_Down, &sceneObject(), "DragManager has no tut_Hand_Down sprite; set it in the scene"))
       hand->setSprite(tut_Hand_Down);
-    else
-      engine::log::error("DragManager has no tut_Hand_Down sprite; set it in the scene", &sceneObject());
   }
   after(*this, kPressPause, &DragManager::TutorialDrag);
 }
@@ -109,9 +106,8 @@ void DragManager::TutorialDrag() {
 
   const engine::Ref<DragManager> self(this);
   engine::SplineFollower* follower = _splineController.get();
-  if (!follower) {
-    engine::log::error("DragManager has no _splineController to carry the tutorial stack; set it in the scene",
-                       &sceneObject());
+  if (PICSTACK_REPORT_IF(!follower, &sceneObject(),
+                         "DragManager has no _splineController to carry the tutorial stack; set it in the scene")) {
     engine::tween::delayedCall(engine(), kDragDuration, [self] {
       if (DragManager* m = self.get()) m->TutorialLetGo();
     });
@@ -138,10 +134,8 @@ void DragManager::TutorialDrag() {
 void DragManager::TutorialLetGo() {
   if (!_tutorialRunning) return;
   if (engine::SpriteRenderer* hand = tut_Hand.get()) {
-    if (tut_Hand_Up)
+    if (!PICSTACK_REPORT_IF(!tut_Hand_Up, &sceneObject(), "DragManager has no tut_Hand_Up sprite; set it in the scene"))
       hand->setSprite(tut_Hand_Up);
-    else
-      engine::log::error("DragManager has no tut_Hand_Up sprite; set it in the scene", &sceneObject());
   }
   after(*this, kPressPause, &DragManager::TutorialRelease);
 }
@@ -155,10 +149,9 @@ void DragManager::TutorialRelease() {
 
 void DragManager::TutorialHandOver() {
   if (!_tutorialRunning) return;
-  if (engine::SceneObject* hint = TutorialImage.get())
+  engine::SceneObject* hint = TutorialImage.get();
+  if (!PICSTACK_REPORT_IF(!hint, &sceneObject(), "DragManager has no TutorialImage to show; set it in the scene"))
     hint->setActive(true);
-  else
-    engine::log::error("DragManager has no TutorialImage to show; set it in the scene", &sceneObject());
   if (engine::TouchInput* input = _touchInput.get()) input->setEnabled(true);
   _tutorialRunning = false;
 }
@@ -172,10 +165,7 @@ void DragManager::EndTutorialEarly() {
 
 Piece* DragManager::TutorialPiece() const {
   const DragLevelManager* board = dragLevelManager.get();
-  if (!board) {
-    engine::log::error("DragManager has no dragLevelManager for the tutorial; set it in the scene", &sceneObject());
-    return nullptr;
-  }
+  PICSTACK_FAIL_IF_V(!board, nullptr, &sceneObject(), "DragManager has no dragLevelManager for the tutorial; set it in the scene");
   if (board->_parentPiecesTutorial.empty()) {
     engine::log::error("DragManager: the tutorial level has no stack to demonstrate with", &sceneObject());
     return nullptr;

@@ -1,6 +1,7 @@
 #include "game/screens/FailView.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
 #include "game/screens/FailPresenter.h"
 
 namespace tq::vorn::game {

@@ -4,11 +4,15 @@
 //
 // What is accepted after a kill, with K the number of distinct levels the log reports Complete for:
 //  - "Level" is K: the last won level was confirmed with the next-level button (or nothing was won);
-//  - "Level" is K - 1 only when the log's last event is that level's Complete: the kill fell between
-//    the win and the press of the next-level button, which is what raises "Level". The restarted game
-//    then plays that level again, as a person who closed the game on the win screen would.
+//  - "Level" is K - 1 only when nothing but that level was played since it was first won: a kill fell
+//    between the win and the press of the next-level button, which is what raises "Level". Every
+//    restart since then plays that level again, as a person who closed the game on the win screen
+//    would, so its Start (and, if that run got so far, its Complete again) may follow.
 // Anything else means progress was lost or invented. A level counts once however often it was won.
+// Where a kill lands depends on the machine's speed, so every moment must meet the same rule; the
+// rule may not assume which side of a start or a win a kill fell on.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <set>
@@ -59,6 +63,14 @@ std::string describe(const std::vector<engine::ProgressionEvent>& events) {
 
 bool isComplete(const engine::ProgressionEvent& e, int level) {
   return e.status == engine::ProgressionStatus::Complete && e.id == e2e::levelId(level);
+}
+
+// Whether every event from the first Complete of `level` on is of that level alone: it was won, and
+// since then only replayed.
+bool onlyReplayedSinceFirstWin(const std::vector<engine::ProgressionEvent>& events, int level) {
+  const auto firstWin = std::find_if(events.begin(), events.end(), [&](const auto& e) { return isComplete(e, level); });
+  return firstWin != events.end() &&
+         std::all_of(firstWin, events.end(), [&](const auto& e) { return e.id == e2e::levelId(level); });
 }
 
 TEST(CrashSafety, KillsAtSpreadOutMomentsNeitherDamageNorLoseProgress) {
@@ -115,7 +127,7 @@ TEST(CrashSafety, KillsAtSpreadOutMomentsNeitherDamageNorLoseProgress) {
     for (const int level : reportedWins) EXPECT_LT(level, won) << "level " << level << " was reported won";
 
     const int level = saved.level.value_or(0);
-    const bool unconfirmedWin = won > 0 && level == won - 1 && isComplete(saved.events.back(), level);
+    const bool unconfirmedWin = won > 0 && level == won - 1 && onlyReplayedSinceFirstWin(saved.events, level);
     EXPECT_TRUE(level == won || unconfirmedWin)
         << "Level " << level << " after " << won << " levels won\n" << describe(saved.events);
     if (level > 0) {

@@ -32,10 +32,16 @@ using tq::vorn::game::SavedLevel;
 constexpr int kKills = 30;
 constexpr milliseconds kLineTimeout{30000};
 
-std::optional<std::pair<int, int>> wonLine(const std::string& line) {
+struct WonLine {
   int level = -1;
   int drops = -1;
-  if (std::sscanf(line.c_str(), "level %d won: %d drops", &level, &drops) == 2) return std::make_pair(level, drops);
+  long long frames = 0;
+};
+
+std::optional<WonLine> wonLine(const std::string& line) {
+  WonLine won;
+  if (std::sscanf(line.c_str(), "level %d won: %d drops, %lld frames", &won.level, &won.drops, &won.frames) == 3)
+    return won;
   return std::nullopt;
 }
 
@@ -58,7 +64,9 @@ std::optional<Resumable> savedLevelIn(const fs::path& userDir) {
   if (!read.level) return std::nullopt;
   const SavedLevel& saved = *read.level;
   EXPECT_EQ(saved.Level, store->getInt("Level")) << "a saved level outlived its level";
-  const std::string file = fmt::format("LevelDatas/LevelData_{:04d}.json", saved.Level);
+  // Levels past the last file, 19, play the files from 1 on again.
+  const int number = saved.Level <= 19 ? saved.Level : (saved.Level % 19 == 0 ? 19 : saved.Level % 19);
+  const std::string file = fmt::format("LevelDatas/LevelData_{:04d}.json", number);
   EXPECT_EQ(saved.File, file);
   const std::string bytes = e2e::readText(fs::path(PICSTACK_DATA_DIR) / file);
   EXPECT_EQ(saved.Digest, engine::digestOf(bytes));
@@ -91,20 +99,28 @@ TEST(ResumeAfterKill, EveryKillLeavesAWholeSavedLevelThatTheNextStartPlaysOn) {
     const fs::path stderrFile = scratch.path() / ("run-" + std::to_string(i) + ".txt");
     std::vector<std::string> lines;
     {
-      e2e::GameProcess game({"--headless", "--autoplay", "5", "--user-dir", userDir.string()}, stderrFile);
+      e2e::GameProcess game({"--headless", "--autoplay", "100", "--user-dir", userDir.string()}, stderrFile);
       ASSERT_TRUE(game.started());
       if (i % 3 == 2) {
         // Killed early: during start-up, or in the first frames of the level it resumes.
         std::this_thread::sleep_for(milliseconds(20 + (i * 13) % 60));
       } else {
-        // Killed at some frame of the level after the first it wins.
-        for (;;) {
+        // Killed at some frame of the level after the first it wins: past the win screen's wait of
+        // 3 s (180 frames), up to a few hundred frames into the next level, at the pace this machine
+        // plays at (the first level's frames over the time it took, start-up included).
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<WonLine> won;
+        while (!won) {
           const std::optional<std::string> line = game.readLine(kLineTimeout);
           ASSERT_TRUE(line.has_value()) << "the game stopped reporting wins:\n" << e2e::readText(stderrFile);
           lines.push_back(*line);
-          if (wonLine(*line)) break;
+          won = wonLine(*line);
         }
-        std::this_thread::sleep_for(milliseconds((i * 7) % 45));
+        const double elapsedMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double framesPerMs = static_cast<double>(std::max(won->frames, 1LL)) / std::max(elapsedMs, 1.0);
+        const int frames = 200 + (i * 37) % 500;
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(1000.0 * frames / framesPerMs)));
       }
       game.kill();
       EXPECT_EQ(game.wait(), -SIGKILL) << "the run ended before it was killed";
@@ -126,8 +142,8 @@ TEST(ResumeAfterKill, EveryKillLeavesAWholeSavedLevelThatTheNextStartPlaysOn) {
       if (saidIt) ++resumed;
       if (!lines.empty())
         if (const auto won = wonLine(lines.front()); won && saidIt) {
-          EXPECT_EQ(won->first, left->level);
-          EXPECT_EQ(won->second, left->toPlace) << "the resumed level took other drops than it had left";
+          EXPECT_EQ(won->level, left->level);
+          EXPECT_EQ(won->drops, left->toPlace) << "the resumed level took other drops than it had left";
           ++resumedWins;
         }
     }

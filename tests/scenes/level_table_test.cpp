@@ -26,6 +26,7 @@ TEST_P(EveryLevel, IsValidAndPlaysToItsWin) {
   const int level = GetParam();
   engine::CaptureSink log(true);
   testing_support::GameSceneFixture f(PICSTACK_DATA_DIR, level, 1);
+  f.t.backend.setDrawsFrames(false);  // the play is tested here; each level's draw list in draw_list_test
 
   const GameModel model(f.t.engine);
   const auto record = model.GetLevelData(level);

@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/screenshot.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/cameras.h"
@@ -128,7 +129,7 @@ class GameRender : public ::testing::Test {
   // Keeps a frame for a person to look at; the path is printed.
   static void keep(const engine::Texture& shot, const std::string& fileName) {
     const std::filesystem::path file = std::filesystem::absolute(fileName);
-    if (engine::SdlBackend::writePng(shot, file)) std::printf("screenshot: %s\n", file.c_str());
+    if (app::writePng(shot, file)) std::printf("screenshot: %s\n", file.c_str());
   }
 
   // The pixel a world point shows at, counted from the top left of the image.

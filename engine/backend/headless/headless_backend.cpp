@@ -10,7 +10,6 @@ FrameInput HeadlessBackend::beginFrame() {
     input.pointers.insert(input.pointers.end(), scripted_.front().begin(), scripted_.front().end());
     scripted_.pop_front();
   }
-  input.quit = quit_;
   return input;
 }
 

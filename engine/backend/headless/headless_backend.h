@@ -1,6 +1,8 @@
 #pragma once
 // The headless backend: no window, no GPU, no sound card. Every frame is exactly 1/60 s of real and
 // game time, so runs are deterministic; tests queue pointer events that arrive with the next frame.
+// It draws nothing: the engine still builds every frame's draw list (Engine::lastFrame), and the
+// backend counts the frames it was handed, unless told that nobody looks (setDrawsFrames(false)).
 
 #include <deque>
 #include <vector>
@@ -27,7 +29,10 @@ class HeadlessBackend : public Backend {
     return safeArea_.z > 0 && safeArea_.w > 0 ? safeArea_ : Backend::safeArea();
   }
   void setSafeArea(glm::ivec4 area) { safeArea_ = area; }
-  void render(Engine&) override {}
+  bool drawsFrames() const override { return drawsFrames_; }
+  void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
+  void render(const RenderFrame&) override { ++framesRendered_; }
+  long long framesRendered() const { return framesRendered_; }
   void endFrame(const Time&) override {}
   RecordingAudioDevice& audio() override { return audio_; }
   RecordingHapticsDevice& haptics() override { return haptics_; }
@@ -38,9 +43,6 @@ class HeadlessBackend : public Backend {
   void play(const FingerScript& script);
   // A press and release at a point: down in the next frame, up in the one after.
   void tap(glm::vec2 position, int finger = 0) { play(FingerScript(finger).down(position).up()); }
-  // Frames of played scripts still to come.
-  int scriptedFramesLeft() const { return static_cast<int>(scripted_.size()); }
-  void requestQuit() { quit_ = true; }
   // The app goes to the background now, as a phone's home button sends it there.
   void enterBackground() const { enteringBackground(); }
 
@@ -52,7 +54,8 @@ class HeadlessBackend : public Backend {
   std::vector<PointerEvent> queued_;
   std::deque<std::vector<PointerEvent>> scripted_;  // front: the next frame's
   long long frames_ = 0;
-  bool quit_ = false;
+  long long framesRendered_ = 0;
+  bool drawsFrames_ = true;
 };
 
 }  // namespace engine

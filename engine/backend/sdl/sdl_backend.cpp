@@ -4,13 +4,11 @@
 #include <chrono>
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
-#include "engine/backend/sdl/gl_api.h"
-#include "engine/backend/sdl/gl_renderer.h"
+#include "engine/backend/gl/gl_api.h"
+#include "engine/backend/gl/gl_renderer.h"
 #include "engine/backend/sdl/pointer_translator.h"
 #include "engine/core/log.h"
-#include "engine/engine.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -89,7 +87,7 @@ struct SdlBackend::Impl {
     }
     context = SDL_GL_CreateContext(window);
     std::string missing;
-    if (context && api.load(es, missing)) return true;
+    if (context && api.load(es, &SDL_GL_GetProcAddress, missing)) return true;
     why += std::string(es ? "ES 3.0" : "GL 3.3") + " context: " + (context ? "no " + missing : std::string(SDL_GetError())) + "; ";
     if (context) SDL_GL_DeleteContext(context);
     context = nullptr;
@@ -132,14 +130,11 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
   std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(impl)));
   const char* version = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_RENDERER));
-  backend->glVersion_ = version ? version : "unknown GL";
-  log::info("rendering with " + backend->glVersion_ + " on " + (renderer ? renderer : "an unknown renderer") + " (video: " +
+  log::info(std::string("rendering with ") + (version ? version : "an unknown GL") + " on " + (renderer ? renderer : "an unknown renderer") + " (video: " +
             SDL_GetCurrentVideoDriver() + ")");
   backend->refreshSizes();
   return backend;
 }
-
-bool SdlBackend::isEs() const { return impl_->api.es; }
 
 AudioDevice& SdlBackend::audio() {
   if (impl_->sdlAudio && impl_->sdlAudio->isOpen()) return *impl_->sdlAudio;
@@ -222,27 +217,18 @@ FrameInput SdlBackend::beginFrame() {
   }
   impl_->firstFrame = false;
   resumed_ = false;
-  if (quitAfterFrame_) input.quit = true;
   return input;
 }
 
-void SdlBackend::render(Engine& engine) {
+void SdlBackend::render(const RenderFrame& frame) {
   if (paused()) return;
   const auto begin = std::chrono::steady_clock::now();
-  builder_.build(engine, frame_);
-  impl_->renderer->draw(frame_, drawableSize_, stats_);
+  impl_->renderer->draw(frame, drawableSize_, stats_);
   ++stats_.frames;
-  const long long frameNumber = engine.time().frameCount();
-  const bool screenshotNow = screenshotFile_ && frameNumber == screenshotFrame_;
-  if (captureNext_ || screenshotNow) {
-    capture_ = std::make_shared<Texture>("frame " + std::to_string(frameNumber), drawableSize_.x, drawableSize_.y,
+  if (captureNext_) {
+    capture_ = std::make_shared<Texture>("frame " + std::to_string(stats_.frames), drawableSize_.x, drawableSize_.y,
                                          impl_->renderer->readPixels(drawableSize_));
     captureNext_ = false;
-  }
-  if (screenshotNow) {
-    screenshotWritten_ = writePng(*capture_, *screenshotFile_);
-    if (*screenshotWritten_) log::info("wrote frame " + std::to_string(frameNumber) + " to '" + screenshotFile_->string() + "'");
-    quitAfterFrame_ = true;
   }
   stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
@@ -262,18 +248,6 @@ void SdlBackend::endFrame(const Time& time) {
     const double left = static_cast<double>(deadline - now) * 1000.0 / static_cast<double>(impl_->frequency);
     SDL_Delay(left > 2.0 ? static_cast<Uint32>(left - 1.0) : 0);
   }
-}
-
-void SdlBackend::screenshotAt(std::filesystem::path file, long long frame) {
-  screenshotFile_ = std::move(file);
-  screenshotFrame_ = frame;
-  screenshotWritten_.reset();
-}
-
-bool SdlBackend::writePng(const Texture& image, const std::filesystem::path& file) {
-  const int ok = stbi_write_png(file.c_str(), image.width(), image.height(), 4, image.pixels().data(), image.width() * 4);
-  if (!ok) log::error("cannot write the screenshot '" + file.string() + "' (does its folder exist and can it be written?)");
-  return ok != 0;
 }
 
 }  // namespace engine

@@ -1,22 +1,18 @@
 #pragma once
 // SdlBackend: a portrait, resizable, high-DPI window with an OpenGL ES 3.0 context (desktop GL 3.3 core
 // where ES is missing), mouse and touch as pointer events, frame pacing to the target frame rate with
-// vsync, a pause while the app is in the background, SDL2_mixer sound and SDL haptics. It renders with
-// the engine's FrameBuilder and the GL renderer, and can read back and save what it drew.
+// vsync, a pause while the app is in the background, SDL2_mixer sound and SDL haptics. It draws the
+// engine's finished frames with the shared GL renderer (backend/gl) and can read back what it drew.
 //
 // Without a display, SDL_VIDEODRIVER=offscreen renders through Mesa's EGL on the software rasteriser.
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_haptics_device.h"
-#include "engine/render/render_frame.h"
 #include "engine/render/render_stats.h"
-#include "engine/render/texture.h"
 
 union SDL_Event;
 
@@ -48,28 +44,15 @@ class SdlBackend final : public Backend {
   float frameDelta() override { return frameDelta_; }
   double realtime() override { return realtime_; }
   glm::ivec2 screenSize() const override { return drawableSize_; }
-  void render(Engine& engine) override;
+  void render(const RenderFrame& frame) override;
+  void requestCapture() override { captureNext_ = true; }
+  std::shared_ptr<Texture> capture() const override { return capture_; }
   void endFrame(const Time& time) override;
   AudioDevice& audio() override;
   HapticsDevice& haptics() override;
 
   // What the last rendered frame cost.
   const RenderStats& renderStats() const { return stats_; }
-  // The last frame's draw list (what the renderer executed).
-  const RenderFrame& lastFrame() const { return frame_; }
-  // "OpenGL ES 3.2 Mesa ..." or the desktop version string.
-  const std::string& glVersion() const { return glVersion_; }
-  bool isEs() const;
-
-  // Reads back the next rendered frame into capture().
-  void requestCapture() { captureNext_ = true; }
-  const std::shared_ptr<Texture>& capture() const { return capture_; }
-  // Writes frame number `frame` (Time::frameCount) to a PNG file and asks to quit after it.
-  void screenshotAt(std::filesystem::path file, long long frame);
-  // Set once the screenshot was attempted: whether the file was written.
-  std::optional<bool> screenshotWritten() const { return screenshotWritten_; }
-  // Writes an RGBA texture to a PNG file; false (with an error logged) when it cannot.
-  static bool writePng(const Texture& image, const std::filesystem::path& file);
 
   // The background pause, as the app's lifecycle events set it.
   bool paused() const { return backgrounded_ || minimised_; }
@@ -88,16 +71,9 @@ class SdlBackend final : public Backend {
   bool backgrounded_ = false;
   bool minimised_ = false;
   bool resumed_ = false;
-  FrameBuilder builder_;
-  RenderFrame frame_;
   RenderStats stats_;
-  std::string glVersion_;
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
-  std::optional<std::filesystem::path> screenshotFile_;
-  long long screenshotFrame_ = -1;
-  std::optional<bool> screenshotWritten_;
-  bool quitAfterFrame_ = false;
 };
 
 }  // namespace engine

@@ -15,7 +15,6 @@ class SdlHapticsDevice final : public HapticsDevice {
   SdlHapticsDevice(const SdlHapticsDevice&) = delete;
   SdlHapticsDevice& operator=(const SdlHapticsDevice&) = delete;
 
-  bool hasRumble() const { return haptic_ != nullptr; }
   void play(HapticPreset preset) override;
 
  private:

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_template.h"
@@ -41,10 +42,8 @@ template <class TItem, class TArg>
 TItem* MakeItem(const engine::Component& factory, const engine::ObjectTemplate& objectTemplate, const TArg& arg,
                 engine::Transform* parentContainer) {
   engine::SceneObject& owner = factory.sceneObject();
-  if (!objectTemplate.valid()) {
-    engine::log::error("AbsSceneObjectFactory.GetItem: the factory has no template; set it in the scene", &owner);
-    return nullptr;
-  }
+  PICSTACK_FAIL_IF_V(!objectTemplate.valid(), nullptr, &owner,
+                     "AbsSceneObjectFactory.GetItem: the factory has no template; set it in the scene");
   engine::SceneObject& copy =
       owner.scene().instantiate(objectTemplate, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parentContainer);
   copy.transform().setLocalScale(glm::vec3(1.0f));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -109,36 +110,24 @@ TEST(SdlRender, ABigBoardDrawsInAtMostSixteenCalls) {
   engine.run(2);
   const engine::RenderStats& stats = backend->renderStats();
   EXPECT_LE(stats.drawCalls, 16);
-  EXPECT_EQ(stats.instances, static_cast<std::int64_t>(backend->lastFrame().instanceCount()));
+  EXPECT_EQ(stats.instances, static_cast<std::int64_t>(engine.lastFrame().instanceCount()));
+  EXPECT_EQ(stats.drawCalls, engine.lastFrame().drawCallCount()) << "the renderer makes the calls the frame counts";
   EXPECT_GT(stats.instances, 1000);
 }
 
-TEST(SdlRender, TheScreenshotOfAFrameIsWrittenAsAPng) {
-  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(540, 960));
-  engine::Engine engine(*backend, engineOptions());
-  buildDemoScene(engine);
-  const std::filesystem::path file = std::filesystem::absolute("render_demo.png");
-  std::filesystem::remove(file);
-  backend->screenshotAt(file, 3);
-  engine.run(10);
-  ASSERT_TRUE(backend->screenshotWritten().value_or(false));
-  EXPECT_TRUE(engine.quitRequested()) << "the run ends after the screenshot";
-  EXPECT_LE(engine.time().frameCount(), 4);
-  const auto png = engine::Texture::load(file);
-  ASSERT_NE(png, nullptr);
-  EXPECT_EQ(png->width(), backend->screenSize().x);
-  EXPECT_EQ(png->height(), backend->screenSize().y);
-  std::printf("demo screenshot: %s\n", file.c_str());
-}
-
-TEST(SdlRender, AScreenshotThatCannotBeWrittenIsReported) {
+TEST(SdlRender, ACaptureReadsBackTheNextFrameDrawnAndOnlyThatOne) {
   MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(90, 160));
   engine::Engine engine(*backend, engineOptions());
-  engine::CaptureSink log;
-  backend->screenshotAt("/no/such/folder/shot.png", 1);
+  buildDemoScene(engine);
   engine.run(1);
-  EXPECT_EQ(backend->screenshotWritten(), false);
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "/no/such/folder/shot.png"));
+  EXPECT_EQ(backend->capture(), nullptr) << "nothing is read back unless asked";
+  backend->requestCapture();
+  engine.run(1);
+  const std::shared_ptr<engine::Texture> first = backend->capture();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(glm::ivec2(first->width(), first->height()), backend->screenSize());
+  engine.run(2);
+  EXPECT_EQ(backend->capture(), first) << "later frames are not read back";
 }
 
 TEST(SdlAudio, WithoutAnAudioDeviceTheGamePlaysSilentlyAfterOneWarning) {

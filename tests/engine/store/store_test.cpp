@@ -128,13 +128,19 @@ TEST(KeyValueStore, SetIsDurableWhenItReturnsEvenIfTheProcessIsKilledRightAfter)
   EXPECT_TRUE(asideFiles(dir.path, file).empty());
 }
 
-// Writes a healthy store with enough keys to span several pages, and returns its bytes.
-std::string healthyStoreBytes(const fs::path& file) {
-  {
-    auto store = KeyValueStore::openFile(file);
-    for (int i = 0; i < 400; ++i) store->setInt("SomeLongerKeyName_" + std::to_string(i), i);
-  }
-  return readAll(file);
+// The bytes of a healthy store with enough keys to span several pages. Made once per run: each of
+// its 400 writes is a durable commit, seconds of waiting on the disk in all.
+const std::string& healthyStoreBytes() {
+  static const std::string bytes = [] {
+    TempDir dir;
+    const fs::path file = dir.path / "healthy.sqlite";
+    {
+      auto store = KeyValueStore::openFile(file);
+      for (int i = 0; i < 400; ++i) store->setInt("SomeLongerKeyName_" + std::to_string(i), i);
+    }
+    return readAll(file);
+  }();
+  return bytes;
 }
 
 struct DamageCase {
@@ -162,11 +168,13 @@ const DamageCase kDamages[] = {
 };
 
 TEST(KeyValueStore, DamagedFileIsMovedAsideNamedInTheErrorAndAFreshStoreStarts) {
+  // Made before the cases' folders: its own folder is named after this test too.
+  const std::string& healthy = healthyStoreBytes();
   for (const DamageCase& c : kDamages) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path file = dir.path / "store.sqlite";
-    const std::string damaged = c.damage(healthyStoreBytes(file));
+    const std::string damaged = c.damage(healthy);
     writeAll(file, damaged);
 
     CaptureSink log;

@@ -263,7 +263,7 @@ TEST_F(TweenRunnerTest, MisuseIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(t.position().x, 1.0f);
   ASSERT_EQ(capture.errors().size(), 2u);
   EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "duration -1"));
-  EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "on-complete callback failed: boom"));
+  EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "a tween's on-complete callback threw: boom"));
 }
 
 TEST(TweenRunnerLifetime, HandlesOutliveTheEngineAsInertKilledTweens) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
+
+#include "engine/core/log.h"
 
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -109,6 +112,22 @@ TEST(Button, ListenersCanBeRemovedOneByOneOrAllEvenFromInsideAClick) {
   f.tap(ButtonFixture::kInside);
   EXPECT_EQ(f.clicks, 1);
   EXPECT_EQ(f.button->onClick().count(), 0u);
+}
+
+TEST(Button, AListenerThatThrowsIsLoggedAndTheOthersAndLaterClicksStillRun) {
+  ButtonFixture f;
+  engine::CaptureSink log;
+  f.button->onClick().add([] { throw 42; });
+  f.button->onClick().add([] { throw std::runtime_error("no such screen"); });
+  int after = 0;
+  f.button->onClick().add([&] { ++after; });
+  f.tap(ButtonFixture::kInside);
+  f.tap(ButtonFixture::kInside);
+  EXPECT_EQ(f.clicks, 2);
+  EXPECT_EQ(after, 2);
+  ASSERT_EQ(log.errors().size(), 4u);
+  EXPECT_EQ(log.errors()[0], "a click listener of 'Button' threw: unknown exception");
+  EXPECT_EQ(log.errors()[1], "a click listener of 'Button' threw: no such screen");
 }
 
 TEST(Button, TheTopmostRaycastTargetCatchesTheFinger) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "engine/core/log.h"
@@ -17,7 +19,7 @@ using engine::UiRect;
 using engine::VerticalAlign;
 
 std::shared_ptr<Font> regular() {
-  static const std::shared_ptr<Font> font = Font::load(std::string(PICSTACK_DATA_DIR) + "/fonts/DejaVuSans.ttf");
+  static const std::shared_ptr<Font> font = Font::load(std::filesystem::path(PICSTACK_DATA_DIR) / "fonts/DejaVuSans.ttf");
   return font;
 }
 

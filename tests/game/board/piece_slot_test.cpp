@@ -91,18 +91,37 @@ TEST(PieceEvents, CallbacksRunInOrderAndMayChangeTheListWhileRaised) {
   PieceEvent::Handle second = 0;
   const PieceEvent::Handle first = p.OnSelected.Add([&](Piece& piece) {
     calls.push_back(&piece == &p ? "first" : "wrong");
-    p.OnSelected.Remove(second);                                  // removed while raised
+    p.OnSelected.Remove(second);                                  // removed while raised: not called
     p.OnSelected.Add([&](Piece&) { calls.push_back("added"); });  // counts from the next raise
   });
   second = p.OnSelected.Add([&](Piece&) { calls.push_back("second"); });
+  p.OnSelected.Add([&](Piece&) { calls.push_back("third"); });
   p.Selected();
-  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
   calls.clear();
   p.OnSelected.Remove(first);
   p.Selected();
-  EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
   // No callbacks: nothing happens.
   p.Deselected();
+}
+
+TEST(PieceEvents, ACallbackThatThrowsIsLoggedAgainstThePieceAndTheOthersStillRun) {
+  TempDataFolder data;
+  BoardWorld w(data);
+  Piece& p = loosePiece(w);
+  engine::CaptureSink log;
+  int calls = 0;
+  p.OnDeselected.Add([](Piece&) { throw 42; });
+  p.OnDeselected.Add([](Piece&) { throw std::runtime_error("no slot"); });
+  p.OnDeselected.Add([&](Piece&) { ++calls; });
+  p.Deselected();
+  p.Deselected();
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(log.errors().size(), 4u);
+  const std::string name = p.sceneObject().name();
+  EXPECT_EQ(log.errors()[0], "an OnDeselected callback of '" + name + "' threw: unknown exception");
+  EXPECT_EQ(log.errors()[1], "an OnDeselected callback of '" + name + "' threw: no slot");
 }
 
 TEST(PieceEvents, AFingerOnADealtPieceSelectsAndReleasesIt) {

@@ -1,7 +1,8 @@
 #pragma once
-// The GL functions the renderer calls, loaded through SDL_GL_GetProcAddress so that one build runs on
-// an OpenGL ES 3.0 context (phones, Mesa's EGL path) and on a desktop GL 3.3 core context alike. The
-// ES 3.0 header supplies the types and constants; both APIs share them for everything used here.
+// The GL functions the renderer calls, loaded at run time through the window layer's lookup (SDL's
+// SDL_GL_GetProcAddress, or the browser's WebGL2 context), so that one build runs on an OpenGL ES 3.0
+// context (phones, Mesa's EGL path, WebGL2) and on a desktop GL 3.3 core context alike. The ES 3.0
+// header supplies the types and constants; both APIs share them for everything used here.
 
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
@@ -82,8 +83,11 @@ struct Api {
 #undef PICSTACK_GL_DECLARE
   bool es = true;  // an ES context (else desktop core): picks the shaders' version line
 
-  // Loads every function from the current context; false, naming the first missing one, when it fails.
-  bool load(bool esContext, std::string& missing);
+  // Finds a GL function of the current context by name; null when there is none.
+  using Lookup = void* (*)(const char* name);
+
+  // Loads every function through `lookup`; false, naming the first missing one, when it fails.
+  bool load(bool esContext, Lookup lookup, std::string& missing);
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,6 @@
 #pragma once
 // What the renderer draws for the UI, built without GL: screen-space quads in draw order (back to
-// front), grouped in commands that share one texture.
+// front), grouped in commands that share one texture. The UI toolkit fills it; a frame carries it.
 //
 // Positions are screen pixels with the origin at the bottom left and y up (the same space as pointer
 // events). A uv of (0, 0) is the first pixel of Texture::pixels() (its top-left corner) and v grows
@@ -19,8 +19,6 @@
 
 namespace engine {
 
-class Graphic;
-
 struct UiVertex {
   glm::vec2 position{0.0f};
   glm::vec2 uv{0.0f};
@@ -37,7 +35,7 @@ struct UiDrawCommand {
   std::shared_ptr<Texture> texture;  // null: plain white
   std::size_t firstQuad = 0;
   std::size_t quadCount = 0;
-  const Graphic* graphic = nullptr;  // the element the quads belong to (valid while the frame lasts)
+  const void* graphic = nullptr;  // the UI element the quads belong to (only compared, never read)
 };
 
 struct UiDrawList {
@@ -49,7 +47,7 @@ struct UiDrawList {
     commands.clear();
   }
   // Appends a quad, joining the last command when it is of the same element and texture.
-  void add(const Graphic* graphic, const std::shared_ptr<Texture>& texture, const UiQuad& quad) {
+  void add(const void* graphic, const std::shared_ptr<Texture>& texture, const UiQuad& quad) {
     if (commands.empty() || commands.back().graphic != graphic || commands.back().texture != texture)
       commands.push_back({texture, quads.size(), 0, graphic});
     quads.push_back(quad);

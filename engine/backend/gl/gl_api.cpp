@@ -1,13 +1,11 @@
-#include "engine/backend/sdl/gl_api.h"
-
-#include <SDL.h>
+#include "engine/backend/gl/gl_api.h"
 
 namespace engine::gl {
 
-bool Api::load(bool esContext, std::string& missing) {
+bool Api::load(bool esContext, Lookup lookup, std::string& missing) {
   es = esContext;
 #define PICSTACK_GL_LOAD(type, member, name)                                     \
-  member = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                 \
+  member = reinterpret_cast<type>(lookup(#name));                                 \
   if (!member) {                                                                 \
     missing = #name;                                                             \
     return false;                                                                \

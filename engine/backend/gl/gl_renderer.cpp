@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/gl_renderer.h"
+#include "engine/backend/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/backend/sdl/gl_shaders.h"
+#include "engine/backend/gl/gl_shaders.h"
 #include "engine/core/log.h"
 #include "engine/render/meshes.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/gl_shaders.h"
+#include "engine/backend/gl/gl_shaders.h"
 
 namespace engine::gl {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backend/sdl/gl_api.h"
-#include "engine/backend/sdl/gl_shaders.h"
+#include "engine/backend/gl/gl_api.h"
+#include "engine/backend/gl/gl_shaders.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_stats.h"
 

@@ -1,13 +1,16 @@
 #pragma once
-// Listeners<Args...>: the callbacks of a UI event (a click, a value change). Safe to change from
-// inside a callback: a listener removed during a call is not called afterwards in that call, one added
-// during a call is first called by the next one.
+// Listeners<Args...>: the callbacks of an event (a click, a value change, a piece picked up), added
+// and removed one at a time. Safe to change from inside a callback: a listener removed during a call
+// is not called afterwards in that call, one added during a call is first called by the next one.
+// Each callback runs through the engine's guard: one that throws is logged and the others still run.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "engine/core/guard.h"
 
 namespace engine {
 
@@ -16,6 +19,9 @@ class Listeners {
  public:
   using Id = std::uint64_t;
   using Callback = std::function<void(Args...)>;
+
+  // `what` names the callbacks in the log when one throws ("a click listener").
+  explicit Listeners(const char* what = "a listener") : what_(what) {}
 
   // Adds a listener; the id removes it again.
   Id add(Callback callback) {
@@ -31,12 +37,13 @@ class Listeners {
   void removeAll() { entries_.clear(); }
   std::size_t count() const { return entries_.size(); }
 
-  // Calls every listener in the order they were added.
-  void invoke(Args... args) const {
+  // Calls every listener in the order they were added; `context` is the object a failure is logged
+  // against (may be null).
+  void invoke(const LogContext* context, Args... args) const {
     const std::vector<Entry> snapshot = entries_;
     for (const Entry& e : snapshot) {
       if (!contains(e.id) || !e.callback) continue;
-      e.callback(args...);
+      guardedCall(what_, context, [&] { e.callback(args...); });
     }
   }
 
@@ -51,6 +58,7 @@ class Listeners {
 
   std::vector<Entry> entries_;
   Id lastId_ = 0;
+  const char* what_;
 };
 
 }  // namespace engine

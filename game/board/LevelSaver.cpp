@@ -1,6 +1,6 @@
 #include "game/board/LevelSaver.h"
 
-#include "engine/core/log.h"
+#include "engine/core/check.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "game/board/DragLevelManager.h"
@@ -13,11 +13,8 @@ namespace tq::vorn::game {
 void LevelSaver::onStart() {
   DragLevelManager* board = _board.get();
   DragManager* drag = _dragManager.get();
-  if (!board || !drag) {
-    engine::log::error("LevelSaver needs _board and _dragManager set in the scene; the level in progress is not saved",
-                       &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!board || !drag, &sceneObject(),
+                   "LevelSaver needs _board and _dragManager set in the scene; the level in progress is not saved");
   const engine::Ref<LevelSaver> self(this);
   drag->OnLanded.add([self](Piece&, Slot&) {
     if (LevelSaver* saver = self.get()) saver->Save();

@@ -23,8 +23,7 @@ struct DatabaseSpec {
   std::vector<std::string> probes;    // statements that must prepare: proof the tables are ours
   std::string lossNote;               // what an in-memory fallback means for the player
   // Write-ahead logging: a commit appends to the log beside the file instead of rewriting the file
-  // through a journal, so it costs one flush of the disk rather than several, and a connection may
-  // commit without waiting for the disk at all (see KeyValueStore::setText).
+  // through a journal, so it costs one flush of the disk rather than several.
   bool writeAhead = false;
 };
 

@@ -174,14 +174,9 @@ bool KeyValueStore::writeText(std::string_view key, std::optional<std::string_vi
   sqlite3_reset(stmt);
   bindKey(stmt, key);
   if (value) sqlite3_bind_text(stmt, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
-  // With the write-ahead log, a commit that skips the flush is still whole after any crash, and a
-  // kill of the process cannot take back what the system already holds; only the integers, which
-  // the game writes far less often, pay for a flush each.
-  if (writeAhead_) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
   if (!ok) writeError_ = sqlite3_errmsg(db_);
   sqlite3_reset(stmt);
-  if (writeAhead_) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   return ok;
 }
 
@@ -195,7 +190,8 @@ void KeyValueStore::eraseText(std::string_view key) {
 
 void KeyValueStore::sync() {
   if (!writeAhead_ || path_.empty()) return;
-  // A checkpoint flushes the log before it copies it into the file, and the file after.
+  // Every commit is already on the disk; the checkpoint copies the log into the file so that the log
+  // stays short while the system may end the app without a word.
   if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
     log::error("the store" + named(path_) + " could not be made safe from a power cut: " + sqlite3_errmsg(db_));
 }

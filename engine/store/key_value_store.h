@@ -47,14 +47,13 @@ class KeyValueStore {
   // The text under the key; nothing when the key is absent. A value that is not text counts as
   // absent, with an error the first time.
   std::optional<std::string> getText(std::string_view key) const;
-  // Unlike setInt, a text set does not wait for the disk, so it costs no frame: the file has the
-  // value once the call returns, which no crash or kill of the game undoes, but a power cut may take
-  // back the sets since the last sync(). When the file can no longer be written, as for setInt.
+  // Like setInt, the value is on the disk when the call returns: no crash, kill or power cut takes it
+  // back. When the file can no longer be written, as for setInt.
   void setText(std::string_view key, std::string_view value);
   // Removes the text under the key (the integers are another table: an integer key is untouched).
   void eraseText(std::string_view key);
-  // Waits until everything set so far would survive a power cut: the app is going to the background,
-  // where the system may end it without a word.
+  // Copies the write-ahead log into the file: the app is going to the background, where the system
+  // may end it without a word, and the next start then opens a file with nothing left to replay.
   void sync();
 
   // The file behind the store; empty when it lives in memory.
@@ -75,7 +74,7 @@ class KeyValueStore {
 
   sqlite3* db_;
   std::filesystem::path path_;
-  bool writeAhead_ = false;  // the file keeps a write-ahead log, so a commit may skip the flush
+  bool writeAhead_ = false;  // the file keeps a write-ahead log, which sync() copies into it
   std::string writeError_;   // what SQLite said about the last write that failed
   sqlite3_stmt* selectStmt_ = nullptr;
   sqlite3_stmt* upsertStmt_ = nullptr;

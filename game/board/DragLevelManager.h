@@ -170,7 +170,6 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio);
   void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,
                    const std::shared_ptr<engine::Texture>& texture);
-  void SendLevelStart();
 
   // The file the level in play was built from; nothing when it was built from a record.
   std::optional<LevelSource> _levelSource;

@@ -1,12 +1,16 @@
 #pragma once
-// The persistent key-value store: integers by string key. Every set is durable before it returns, so
-// a crash right after it loses nothing. Natively the store is one SQLite file in the user's data
-// folder (key_value_store.cpp); the browser build keeps it in the page's own storage instead
-// (backend/web, where the file's name picks the keys the values are kept under). Each build links
-// one implementation of the factories below.
+// The persistent key-value store: integers by string key, and beside them texts by string key, for
+// records kept whole (a level in progress). Every set is durable before it returns, so a crash right
+// after it loses nothing, and whatever ends the process, a value is the old one or the new one, never
+// part of either. Natively the store is one SQLite file in the user's data folder, integers and
+// texts in tables of their own (key_value_store.cpp); the browser build keeps it in the page's own
+// storage instead (backend/web, where the file's name picks the keys the values are kept under).
+// Each build links one implementation of the factories below.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -37,6 +41,18 @@ class KeyValueStore {
   // When the file can no longer be written (the disk is full, it was made read-only), the store
   // moves into memory with everything it held, logs that once, and goes on there.
   virtual void setInt(std::string_view key, int value) = 0;
+
+  // The text under the key; nothing when the key is absent. A value that is not text counts as
+  // absent, with an error the first time.
+  virtual std::optional<std::string> getText(std::string_view key) const = 0;
+  // Like setInt, the value is on the disk when the call returns: no crash, kill or power cut takes it
+  // back. When the file can no longer be written, as for setInt.
+  virtual void setText(std::string_view key, std::string_view value) = 0;
+  // Removes the text under the key (the integers are kept apart: an integer key is untouched).
+  virtual void eraseText(std::string_view key) = 0;
+  // Makes what was written safe before the app goes to the background, where the system may end it
+  // without a word (natively: copies the write-ahead log into the file).
+  virtual void sync() = 0;
 
   // The file behind the store; empty when it lives in memory or in the browser's storage.
   virtual const std::filesystem::path& path() const = 0;

@@ -72,3 +72,47 @@ test('two fingers, a cancelled touch and a turned phone leave no stack stranded'
     await session.close();
   }
 });
+
+// Hides or shows the page as the browser does when the player switches away.
+async function setHidden(game, hidden) {
+  await game.page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', {value, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: value ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page runs no frames, holds its sound and lets go of a held stack', async () => {
+  const session = await launch();
+  try {
+    const game = await Game.open(session);
+    let probe = await game.waitUntilIdle();
+    const fingers = await game.fingers();
+    const move = nextMove(probe);
+    const spawnBefore = spawnStacks(probe);
+    const id = await fingers.down(move.from);
+    await fingers.slide(id, halfway(move.from, move.to), 5);
+    assert.equal((await game.probe()).held, true);
+    assert.equal((await game.audio()).state, 'running');
+
+    await setHidden(game, true);
+    const hiddenAt = (await game.probe()).frame;
+    await game.frames(30);
+    assert.equal((await game.probe()).frame, hiddenAt, 'no frame runs while hidden');
+    assert.equal((await game.audio()).state, 'suspended');
+
+    await setHidden(game, false);
+    probe = await game.waitUntilIdle();
+    assert.ok(probe.frame > hiddenAt);
+    assert.deepEqual(spawnStacks(probe), spawnBefore, 'the stack let go went back to its slot');
+    // The finger that was down when the page went away moves nothing when it lifts.
+    await fingers.slide(id, move.to, 3);
+    await fingers.up(id);
+    probe = await game.waitUntilIdle();
+    assert.deepEqual(spawnStacks(probe), spawnBefore);
+    assert.equal((await game.audio()).state, 'running');
+    assert.deepEqual(game.errors(), []);
+  } finally {
+    await session.close();
+  }
+});

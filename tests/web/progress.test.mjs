@@ -4,7 +4,10 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 
 import {Game, launch} from './support/browser.mjs';
-import {analytics} from './support/play.mjs';
+import {analytics, nextMove} from './support/play.mjs';
+
+// The stacks on the board's cells, as cell and piece count.
+const boardStacks = (probe) => probe.stacks.filter((s) => s.slot === 'board').map((s) => `${s.slotId}:${s.pieces}`).sort();
 
 async function waitForLine(game, pattern, timeout) {
   const end = Date.now() + timeout;
@@ -51,6 +54,29 @@ test('level 0 won, the page reloaded: level 1 is built; music switched off stays
     const sound = await game.audio();
     assert.equal(sound.state, 'running');
     assert.equal(sound.loops, 0);
+    assert.deepEqual(game.errors(), []);
+  } finally {
+    await session.close();
+  }
+});
+
+test('a level in progress is saved in the page, and a reload builds it as it was left', async () => {
+  const session = await launch();
+  try {
+    const game = await Game.open(session);
+    let probe = await game.waitUntilIdle();
+    const fingers = await game.fingers();
+    const move = nextMove(probe);
+    await fingers.drag(move.from, move.to);
+    probe = await game.waitUntilIdle();
+    const left = {complete: probe.cells.complete, board: boardStacks(probe)};
+    assert.ok((await game.storage())['picstack.store-text.LevelInProgress'], 'the landing saved the level');
+
+    await game.reload();
+    probe = await game.waitUntilIdle();
+    assert.equal(probe.level, 0);
+    assert.deepEqual({complete: probe.cells.complete, board: boardStacks(probe)}, left);
+    assert.deepEqual(analytics(await game.storage()), ['Start LevelID 00000'], 'a resumed level is no new start');
     assert.deepEqual(game.errors(), []);
   } finally {
     await session.close();

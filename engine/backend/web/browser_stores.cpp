@@ -48,7 +48,10 @@ std::string storagePrefixFor(const std::filesystem::path& file) {
 }
 
 BrowserKeyValueStore::BrowserKeyValueStore(std::shared_ptr<TextStorage> storage, std::string prefix)
-    : storage_(std::move(storage)), prefix_(std::move(prefix)) {}
+    : storage_(std::move(storage)), prefix_(std::move(prefix)) {
+  // "picstack.store." keeps its texts under "picstack.store-text.".
+  textPrefix_ = (!prefix_.empty() && prefix_.back() == '.' ? prefix_.substr(0, prefix_.size() - 1) : prefix_) + "-text.";
+}
 
 std::optional<int> BrowserKeyValueStore::lookup(std::string_view key) const {
   const std::optional<std::string> text = storage_->get(prefix_ + std::string(key));
@@ -61,19 +64,41 @@ std::optional<int> BrowserKeyValueStore::lookup(std::string_view key) const {
   return std::nullopt;
 }
 
-void BrowserKeyValueStore::setInt(std::string_view key, int value) {
-  const std::string name = prefix_ + std::string(key);
-  const std::string text = std::to_string(value);
-  if (storage_->set(name, text)) return;
+void BrowserKeyValueStore::commit(const std::string& name, std::optional<std::string_view> value, const std::string& what) {
+  const auto write = [&] { return value ? storage_->set(name, *value) : storage_->remove(name); };
+  if (write()) return;
   // The storage took its last write: the run goes on in memory from everything it held, and the
   // player's progress keeps moving forward instead of replaying the same level.
   auto memory = std::make_shared<MemoryTextStorage>();
   memory->copyFrom(*storage_, prefix_);
-  log::error(fmt::format("the store could not write '{}' = {} to {} (its quota may be full, or storage is off); "
+  memory->copyFrom(*storage_, textPrefix_);
+  log::error(fmt::format("the store could not write {} to {} (its quota may be full, or storage is off); "
                          "progress is kept in memory for this run only",
-                         key, value, storage_->name()));
+                         what, storage_->name()));
   storage_ = std::move(memory);
-  storage_->set(name, text);
+  write();
+}
+
+void BrowserKeyValueStore::setInt(std::string_view key, int value) {
+  commit(prefix_ + std::string(key), std::to_string(value), fmt::format("'{}' = {}", key, value));
+}
+
+std::optional<std::string> BrowserKeyValueStore::getText(std::string_view key) const {
+  return storage_->get(textPrefix_ + std::string(key));
+}
+
+void BrowserKeyValueStore::setText(std::string_view key, std::string_view value) {
+  if (value.find('\0') != std::string_view::npos) {
+    log::error(fmt::format("the text '{}' ({} bytes) holds a NUL character, which the browser's storage cannot keep; "
+                           "it is not stored",
+                           key, value.size()));
+    return;
+  }
+  commit(textPrefix_ + std::string(key), value, fmt::format("the text '{}' ({} bytes)", key, value.size()));
+}
+
+void BrowserKeyValueStore::eraseText(std::string_view key) {
+  commit(textPrefix_ + std::string(key), std::nullopt, "the removal of the text '" + std::string(key) + "'");
 }
 
 BrowserAnalyticsStore::BrowserAnalyticsStore(std::shared_ptr<TextStorage> storage, std::string prefix)

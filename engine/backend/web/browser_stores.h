@@ -1,11 +1,12 @@
 #pragma once
 // The browser build's key-value store and analytics log, kept as text in a TextStorage (the page's
 // localStorage) under a prefix of their own, so that they share the page's storage with nothing
-// else. They treat bad values as the native SQLite files do: a stored value that is not a 32-bit
-// integer counts as absent, with an error the first time, and its default is used until the next
-// set replaces it; an event entry that cannot be read back is logged and left out. When the storage
-// refuses a write (its quota is full), the store moves into memory with everything it held, says so
-// once, and goes on there.
+// else: the store's integers under "picstack.store.<key>", its texts apart from them under
+// "picstack.store-text.<key>". They treat bad values as the native SQLite files do: a stored value
+// that is not a 32-bit integer counts as absent, with an error the first time, and its default is
+// used until the next set replaces it; an event entry that cannot be read back is logged and left
+// out. When the storage refuses a write (its quota is full), the store moves into memory with
+// everything it held, says so once, and goes on there.
 
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,12 @@ class BrowserKeyValueStore final : public KeyValueStore {
   bool hasKey(std::string_view key) const override { return lookup(key).has_value(); }
   int getInt(std::string_view key) const override { return lookup(key).value_or(0); }
   void setInt(std::string_view key, int value) override;
+  std::optional<std::string> getText(std::string_view key) const override;
+  // A text with a NUL character is refused with an error: the page's storage cannot keep one whole.
+  void setText(std::string_view key, std::string_view value) override;
+  void eraseText(std::string_view key) override;
+  // The page's storage keeps each entry as it is set: there is no log to copy anywhere.
+  void sync() override {}
   const std::filesystem::path& path() const override { return noFile_; }
 
   // Where the values are now: the storage given, or memory after a refused write.
@@ -36,9 +43,12 @@ class BrowserKeyValueStore final : public KeyValueStore {
 
  private:
   std::optional<int> lookup(std::string_view key) const;
+  // Writes (or, with no value, removes) one entry; on a refusal, moves into memory as setInt does.
+  void commit(const std::string& name, std::optional<std::string_view> value, const std::string& what);
 
   std::shared_ptr<TextStorage> storage_;
   std::string prefix_;
+  std::string textPrefix_;
   std::filesystem::path noFile_;
   mutable std::set<std::string, std::less<>> reportedValues_;  // keys whose bad value was logged
 };

@@ -8,6 +8,7 @@ extern "C" {
 char* picstack_storage_problem();
 char* picstack_storage_get(const char* key);
 int picstack_storage_set(const char* key, const char* value);
+int picstack_storage_remove(const char* key);
 char* picstack_storage_keys(const char* prefix);
 }
 
@@ -39,6 +40,8 @@ std::optional<std::string> LocalStorage::get(std::string_view key) const {
 bool LocalStorage::set(std::string_view key, std::string_view value) {
   return picstack_storage_set(std::string(key).c_str(), std::string(value).c_str()) != 0;
 }
+
+bool LocalStorage::remove(std::string_view key) { return picstack_storage_remove(std::string(key).c_str()) != 0; }
 
 std::vector<std::string> LocalStorage::keys(std::string_view prefix) const {
   const nlohmann::json list =

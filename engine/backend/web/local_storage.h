@@ -17,6 +17,7 @@ class LocalStorage final : public TextStorage {
 
   std::optional<std::string> get(std::string_view key) const override;
   bool set(std::string_view key, std::string_view value) override;
+  bool remove(std::string_view key) override;
   std::vector<std::string> keys(std::string_view prefix) const override;
   std::string name() const override { return "the browser's storage"; }
 };

@@ -14,6 +14,12 @@ bool MemoryTextStorage::set(std::string_view key, std::string_view value) {
   return true;
 }
 
+bool MemoryTextStorage::remove(std::string_view key) {
+  if (refuseWrites_) return false;
+  if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  return true;
+}
+
 std::vector<std::string> MemoryTextStorage::keys(std::string_view prefix) const {
   std::vector<std::string> out;
   for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)

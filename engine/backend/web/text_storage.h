@@ -18,6 +18,8 @@ class TextStorage {
   virtual std::optional<std::string> get(std::string_view key) const = 0;
   // Stores the value; false when the storage refuses it (its quota is full, storage was switched off).
   virtual bool set(std::string_view key, std::string_view value) = 0;
+  // Removes the key and its value; false when the storage refuses.
+  virtual bool remove(std::string_view key) = 0;
   // Every key that begins with the prefix, in no particular order.
   virtual std::vector<std::string> keys(std::string_view prefix) const = 0;
   // How messages name it: "the browser's storage", "memory".
@@ -28,6 +30,7 @@ class MemoryTextStorage final : public TextStorage {
  public:
   std::optional<std::string> get(std::string_view key) const override;
   bool set(std::string_view key, std::string_view value) override;
+  bool remove(std::string_view key) override;
   std::vector<std::string> keys(std::string_view prefix) const override;
   std::string name() const override { return "memory"; }
 

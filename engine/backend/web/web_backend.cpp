@@ -221,6 +221,8 @@ void WebBackend::refreshGeometry() {
 void WebBackend::setHidden(bool hidden) {
   if (hidden == clock_.paused()) return;
   if (hidden) {
+    // The last moment to save: a phone may end a page in the background without another word.
+    enteringBackground();
     pointers_.cancelAll(queued_);
     clock_.pause();
   } else {

@@ -33,6 +33,15 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  picstack_storage_remove: function(key) {
+    try {
+      window.localStorage.removeItem(UTF8ToString(key));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
   // The keys that begin with the prefix, as a JSON array the caller frees.
   picstack_storage_keys__deps: ['$picstackCString'],
   picstack_storage_keys: function(prefix) {

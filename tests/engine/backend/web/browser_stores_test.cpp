@@ -78,6 +78,47 @@ TEST(BrowserKeyValueStore, AStorageThatRefusesAWriteLeavesTheRunInMemoryWithEver
   EXPECT_EQ(store.storage().name(), "memory");
 }
 
+TEST(BrowserKeyValueStore, KeepsTextsApartFromTheIntegersAndErasesThemAlone) {
+  auto storage = std::make_shared<MemoryTextStorage>();
+  BrowserKeyValueStore store(storage, kPrefix);
+  EXPECT_EQ(store.getText("LevelInProgress"), std::nullopt);
+  store.setInt("LevelInProgress", 5);
+  const std::string record = R"({"level": 3, "cells": ["é", "ü"]})";
+  store.setText("LevelInProgress", record);
+  store.setText("Empty", "");
+  EXPECT_EQ(storage->get("picstack.store-text.LevelInProgress"), record);
+  BrowserKeyValueStore reopened(storage, kPrefix);
+  EXPECT_EQ(reopened.getText("LevelInProgress"), record);
+  EXPECT_EQ(reopened.getText("Empty"), "");
+  EXPECT_EQ(reopened.getInt("LevelInProgress"), 5);
+  reopened.eraseText("LevelInProgress");
+  reopened.eraseText("NeverSet");
+  EXPECT_EQ(reopened.getText("LevelInProgress"), std::nullopt);
+  EXPECT_EQ(reopened.getInt("LevelInProgress"), 5) << "the integer of the same name stays";
+  engine::CaptureSink log;
+  reopened.sync();
+  reopened.setText("Broken", std::string("a\0b", 3));
+  EXPECT_EQ(reopened.getText("Broken"), std::nullopt) << "a text the page could not keep whole is not kept at all";
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("holds a NUL character"), std::string::npos);
+}
+
+TEST(BrowserKeyValueStore, AFullStorageTakesTheTextsIntoMemoryToo) {
+  auto storage = std::make_shared<MemoryTextStorage>();
+  BrowserKeyValueStore store(storage, kPrefix);
+  store.setText("LevelInProgress", "saved");
+  store.setInt("Level", 2);
+  storage->refuseWrites(true);
+  engine::CaptureSink log;
+  store.eraseText("LevelInProgress");
+  EXPECT_EQ(store.getText("LevelInProgress"), std::nullopt);
+  EXPECT_EQ(store.getInt("Level"), 2);
+  store.setText("Other", "kept");
+  EXPECT_EQ(store.getText("Other"), "kept");
+  EXPECT_EQ(log.errors().size(), 1u);
+  EXPECT_EQ(storage->get("picstack.store-text.LevelInProgress"), "saved");
+}
+
 TEST(BrowserKeyValueStore, EachStoreFileKeepsItsValuesUnderItsFolderAndName) {
   EXPECT_EQ(engine::storagePrefixFor("/picstack/store.sqlite"), "picstack.store.");
   EXPECT_EQ(engine::storagePrefixFor("/picstack/analytics.sqlite"), "picstack.analytics.");

@@ -51,6 +51,13 @@ test('the page draws level 0: the board, its stacks and the top bar, with no err
       const seen = pixel(x, 5, 1);
       assert.ok(distance(seen, bar) < 0.08, `at (${x}, 5) the page shows ${text(seen)}, the top bar is ${text(bar)}`);
     }
+
+    // A notched phone's insets (CSS env(safe-area-inset-*)) move the top bar below the notch.
+    const gear = probe.controls.GearButton;
+    await game.page.addStyleTag({content: '#safe-area { padding: 47px 0 34px 0 !important; }'});
+    const notched = await game.waitFor('the top bar below the notch', (p) => Math.abs(p.controls.GearButton[1] - gear[1] - 47) < 1);
+    assert.equal(notched.controls.GearButton[0], gear[0]);
+
     assert.deepEqual(game.errors(), []);
     const times = await game.page.evaluate(() => window.picstackPage.times);
     console.log(`first frame ${times['first-frame'].toFixed(0)} ms, first board frame ${times.board.toFixed(0)} ms after navigation`);

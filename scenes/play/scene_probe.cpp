@@ -74,13 +74,6 @@ nlohmann::json pictureColour(const Piece& parent, const DragLevelManager& board)
   return nlohmann::json::array({sum.r, sum.g, sum.b});
 }
 
-const Slot* boardSlotWithId(const DragLevelManager& board, int slotId) {
-  for (const auto& row : board._slots)
-    for (const engine::Ref<Slot>& slot : row)
-      if (const Slot* s = slot.get(); s && s->SlotId == slotId) return s;
-  return nullptr;
-}
-
 }  // namespace
 
 std::string probeScene(engine::Engine& engine) {
@@ -113,7 +106,7 @@ std::string probeScene(engine::Engine& engine) {
         rests = rests && still;
         (still ? resting : moving) += 1;
       }
-      const Slot* own = boardSlotWithId(*board, parent->SlotId);
+      const Slot* own = board->SlotOfId(parent->SlotId).get();
       nlohmann::json stack{{"slot", kind},
                            {"index", index},
                            {"slotId", parent->SlotId},

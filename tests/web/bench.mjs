@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import {execFileSync} from 'node:child_process';
 
-import {BUILD, Game, PHONE, PHONE_1X, ROOT, launch} from './support/browser.mjs';
+import {BUILD, PHONE, PHONE_1X, ROOT, withGame} from './support/browser.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))];
@@ -29,26 +29,18 @@ function sizes() {
 async function startup(viewport, runs) {
   const times = [];
   for (let i = 0; i < runs; ++i) {
-    const session = await launch();
-    try {
-      const game = await Game.open(session, {viewport});
-      times.push(await game.page.evaluate(() => window.picstackPage.times.board));
-    } finally {
-      await session.close();
-    }
+    times.push(await withGame({viewport}, (game) => game.page.evaluate(() => window.picstackPage.times.board)));
   }
   return times;
 }
 
 // Level 15 standing still in the page: the browser's frame intervals and the engine's frame time.
 async function webFrames(viewport) {
-  const session = await launch();
-  try {
-    const before = () => {
-      localStorage.setItem('picstack.store.Level', '15');
-      localStorage.setItem('picstack.store.Tutorial', '1');
-    };
-    const game = await Game.open(session, {viewport, before});
+  const before = () => {
+    localStorage.setItem('picstack.store.Level', '15');
+    localStorage.setItem('picstack.store.Tutorial', '1');
+  };
+  return withGame({viewport, before}, async (game) => {
     await game.waitUntilIdle(60000);
     const intervals = await game.page.evaluate(() => new Promise((resolve) => {
       const seen = [];
@@ -63,9 +55,7 @@ async function webFrames(viewport) {
     }));
     const stats = JSON.parse(await game.page.evaluate(() => Module.ccall('picstack_frame_stats', 'string', [], [])));
     return {interval: median(intervals), intervalP95: quantile(intervals, 0.95), ...stats};
-  } finally {
-    await session.close();
-  }
+  });
 }
 
 // The native build's frame of level 15 through SDL's offscreen driver: two screenshot runs of

@@ -3,7 +3,7 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 
-import {DESKTOP, Game, PHONE_1X, launch} from './support/browser.mjs';
+import {DESKTOP, PHONE_1X, withGame} from './support/browser.mjs';
 import {analytics, nextMove, playLevel} from './support/play.mjs';
 
 // Records navigator.vibrate's patterns, so that haptics can be seen in a browser without a motor.
@@ -42,51 +42,39 @@ function checkDrop(probe, stack, expected) {
   assert.equal(probe.cells.complete, expected.complete);
 }
 
-test('a finger carries the first stack of level 0 onto its cell, plays the level to its win, and it is stored', async () => {
-  const session = await launch();
-  try {
-    const game = await Game.open(session, {viewport: PHONE_1X, before: recordVibration});
-    let probe = await game.waitUntilIdle();
-    const {stack: first, from, to} = nextMove(probe);
-    const expected = expectedDrop(probe, first);
-    const fingers = await game.fingers();
-    await fingers.drag(from, to);
+test('a finger carries the first stack of level 0 onto its cell, plays the level to its win, and it is stored', () => withGame({viewport: PHONE_1X, before: recordVibration}, async (game) => {
+  let probe = await game.waitUntilIdle();
+  const {stack: first, from, to} = nextMove(probe);
+  const expected = expectedDrop(probe, first);
+  const fingers = await game.fingers();
+  await fingers.drag(from, to);
 
-    probe = await game.waitUntilIdle();
-    checkDrop(probe, first, expected);
-    assert.ok((await game.page.evaluate(() => window.vibrations)).length > 0, 'the whole cell buzzed');
-    const sound = await game.audio();
-    assert.equal(sound.state, 'running', 'the first touch unlocked the sound');
-    assert.equal(sound.loops, 1, 'the music plays');
-    assert.ok(Object.keys(sound.plays).some((clip) => clip !== 'Music.wav'), `a sound played: ${JSON.stringify(sound)}`);
-    let storage = await game.storage();
-    assert.equal(storage['picstack.store.Level'], '0');
-    assert.deepEqual(analytics(storage), ['Start LevelID 00000']);
+  probe = await game.waitUntilIdle();
+  checkDrop(probe, first, expected);
+  assert.ok((await game.page.evaluate(() => window.vibrations)).length > 0, 'the whole cell buzzed');
+  const sound = await game.audio();
+  assert.equal(sound.state, 'running', 'the first touch unlocked the sound');
+  assert.equal(sound.loops, 1, 'the music plays');
+  assert.ok(Object.keys(sound.plays).some((clip) => clip !== 'Music.wav'), `a sound played: ${JSON.stringify(sound)}`);
+  let storage = await game.storage();
+  assert.equal(storage['picstack.store.Level'], '0');
+  assert.deepEqual(analytics(storage), ['Start LevelID 00000']);
 
-    await playLevel(game, (from, to) => fingers.drag(from, to));
-    probe = await tapUntil(game, fingers, 'NextLevelButton', (p) => p.level === 1 && p.board);
-    storage = await game.storage();
-    assert.equal(storage['picstack.store.Level'], '1');
-    assert.deepEqual(analytics(storage), ['Start LevelID 00000', 'Complete LevelID 00000', 'Start LevelID 00001']);
-    assert.deepEqual(game.errors(), []);
-  } finally {
-    await session.close();
-  }
-});
+  await playLevel(game, (from, to) => fingers.drag(from, to));
+  probe = await tapUntil(game, fingers, 'NextLevelButton', (p) => p.level === 1 && p.board);
+  storage = await game.storage();
+  assert.equal(storage['picstack.store.Level'], '1');
+  assert.deepEqual(analytics(storage), ['Start LevelID 00000', 'Complete LevelID 00000', 'Start LevelID 00001']);
+  assert.deepEqual(game.errors(), []);
+}));
 
-test('a mouse drag on a desktop-sized page carries the first stack onto its cell', async () => {
-  const session = await launch();
-  try {
-    const game = await Game.open(session, {viewport: DESKTOP});
-    let probe = await game.waitUntilIdle();
-    const {stack: first, from, to} = nextMove(probe);
-    const expected = expectedDrop(probe, first);
-    await game.mouseDrag(from, to);
-    probe = await game.waitUntilIdle();
-    checkDrop(probe, first, expected);
-    assert.deepEqual(analytics(await game.storage()), ['Start LevelID 00000']);
-    assert.deepEqual(game.errors(), []);
-  } finally {
-    await session.close();
-  }
-});
+test('a mouse drag on a desktop-sized page carries the first stack onto its cell', () => withGame({viewport: DESKTOP}, async (game) => {
+  let probe = await game.waitUntilIdle();
+  const {stack: first, from, to} = nextMove(probe);
+  const expected = expectedDrop(probe, first);
+  await game.mouseDrag(from, to);
+  probe = await game.waitUntilIdle();
+  checkDrop(probe, first, expected);
+  assert.deepEqual(analytics(await game.storage()), ['Start LevelID 00000']);
+  assert.deepEqual(game.errors(), []);
+}));

@@ -4,10 +4,10 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/backend/gl/gl_api.h"
 #include "engine/backend/gl/gl_renderer.h"
+#include "engine/backend/gl/window_frame.h"
 #include "engine/core/log.h"
 
 extern "C" {
@@ -261,15 +261,10 @@ FrameInput WebBackend::beginFrame() {
 
 void WebBackend::render(const RenderFrame& frame) {
   if (!impl_->renderer || impl_->contextLost) return;
-  const auto begin = std::chrono::steady_clock::now();
-  impl_->renderer->draw(frame, drawableSize_, stats_);
-  ++stats_.frames;
-  if (captureNext_) {
-    capture_ = std::make_shared<Texture>("frame " + std::to_string(stats_.frames), drawableSize_.x, drawableSize_.y,
-                                         impl_->renderer->readPixels(drawableSize_));
+  if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
+    capture_ = std::move(pixels);
     captureNext_ = false;
   }
-  stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   if (!firstFrameShown_) {
     firstFrameShown_ = true;
     picstack_page_event("first-frame");

@@ -56,6 +56,17 @@ export async function launch() {
   };
 }
 
+// Runs `body(game, session)` on a tab of the game in a browser of its own (Game.open's options), and
+// closes the browser and the server whatever happens.
+export async function withGame(options, body) {
+  const session = await launch();
+  try {
+    return await body(await Game.open(session, options), session);
+  } finally {
+    await session.close();
+  }
+}
+
 // One tab of the game. `query` is the page's query string ("?autoplay=3").
 export class Game {
   // `before` runs in the page before any of its scripts, on every load.

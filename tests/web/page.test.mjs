@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {PHONE, ROOT, withGame} from './support/browser.mjs';
+import {PHONE, ROOT, launch, withGame} from './support/browser.mjs';
 
 // The largest difference of the three channels.
 const distance = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
@@ -71,3 +71,20 @@ test('?autoplay=3 wins three levels in the page and says so on the console', () 
   assert.equal((await game.storage())['picstack.store.Level'], '3', 'the progress is stored');
   assert.deepEqual(game.errors(), []);
 }));
+
+test('a browser without WebGL 2 is told so in place of the game', async () => {
+  const session = await launch(['--disable-webgl2']);
+  try {
+    const page = await session.browser.newPage();
+    await page.goto(session.server.url);
+    const message = await page.waitForFunction(() => {
+      const box = document.getElementById('message');
+      return !box.hidden && box.textContent.trim();
+    }, {timeout: 20000});
+    assert.match(await message.jsonValue(), /^This browser cannot show Picstack: it has no WebGL 2\./);
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the module is not even loaded');
+    assert.equal(session.server.hits.get('/picstack.data'), undefined);
+  } finally {
+    await session.close();
+  }
+});

@@ -33,8 +33,9 @@ function chromium() {
   throw new Error('no Chromium on PATH (scripts/web installs it; PICSTACK_CHROMIUM names another)');
 }
 
-// Starts a browser on a fresh profile and a server for the build; close() ends both.
-export async function launch() {
+// Starts a browser on a fresh profile and a server for the build; close() ends both. `extra` are
+// more command-line switches for Chromium.
+export async function launch(extra = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picstack-chromium-'));
   const args = [
     // WebGL 2 through SwiftShader, which needs no GPU.
@@ -43,6 +44,7 @@ export async function launch() {
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extra);
   const browser = await puppeteer.launch({executablePath: chromium(), headless: true, userDataDir: profile, args});
   const server = await serve(BUILD);
   return {

@@ -47,11 +47,12 @@ std::string storagePrefixFor(const std::filesystem::path& file) {
   return (folder.empty() ? std::string() : folder + ".") + file.stem().string() + ".";
 }
 
-BrowserKeyValueStore::BrowserKeyValueStore(std::shared_ptr<TextStorage> storage, std::string prefix)
-    : storage_(std::move(storage)), prefix_(std::move(prefix)) {
-  // "picstack.store." keeps its texts under "picstack.store-text.".
-  textPrefix_ = (!prefix_.empty() && prefix_.back() == '.' ? prefix_.substr(0, prefix_.size() - 1) : prefix_) + "-text.";
+std::string BrowserKeyValueStore::textPrefixOf(const std::string& prefix) {
+  return (!prefix.empty() && prefix.back() == '.' ? prefix.substr(0, prefix.size() - 1) : prefix) + "-text.";
 }
+
+BrowserKeyValueStore::BrowserKeyValueStore(std::shared_ptr<TextStorage> storage, std::string prefix)
+    : storage_(std::move(storage)), prefix_(std::move(prefix)), textPrefix_(textPrefixOf(prefix_)) {}
 
 std::optional<int> BrowserKeyValueStore::lookup(std::string_view key) const {
   const std::optional<std::string> text = storage_->get(prefix_ + std::string(key));

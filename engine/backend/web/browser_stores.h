@@ -26,6 +26,9 @@ std::string storagePrefixFor(const std::filesystem::path& file);
 class BrowserKeyValueStore final : public KeyValueStore {
  public:
   BrowserKeyValueStore(std::shared_ptr<TextStorage> storage, std::string prefix);
+  // Where the texts of the store under `prefix` live: "picstack.store." keeps them under
+  // "picstack.store-text.".
+  static std::string textPrefixOf(const std::string& prefix);
 
   bool hasKey(std::string_view key) const override { return lookup(key).has_value(); }
   int getInt(std::string_view key) const override { return lookup(key).value_or(0); }

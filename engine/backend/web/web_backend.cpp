@@ -136,7 +136,9 @@ void WebBackend::registerCallbacks() {
   // A cancel is the browser's own and cannot be refused (the browser warns of code that tries).
   const auto touch = [](int type, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
     auto& self = *static_cast<WebBackend*>(user);
-    self.refreshGeometry();
+    // A press places itself on the page as it is now (a turn may not have been told yet); moves
+    // come too often to measure the page for each, and frames and resizes keep the geometry fresh.
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self.refreshGeometry();
     const std::vector<WebTouch> changed = changedTouches(*event);
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART: self.pointers_.touchesStarted(changed, self.queued_); return EM_TRUE;

@@ -56,7 +56,6 @@ class WebBackend final : public Backend {
   HapticsDevice& haptics() override { return haptics_; }
 
   const RenderStats& renderStats() const { return stats_; }
-  bool hidden() const { return clock_.paused(); }
 
  private:
   struct Impl;

@@ -34,7 +34,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openCopy(const std::filesystem::pa
   const std::string prefix = storagePrefixFor(path);
   auto copy = std::make_shared<MemoryTextStorage>();
   std::string why;
-  if (std::shared_ptr<LocalStorage> storage = LocalStorage::open(&why)) copy->copyFrom(*storage, prefix);
+  if (std::shared_ptr<LocalStorage> storage = LocalStorage::open(&why)) {
+    copy->copyFrom(*storage, prefix);
+    copy->copyFrom(*storage, BrowserKeyValueStore::textPrefixOf(prefix));
+  }
   return std::make_unique<BrowserKeyValueStore>(std::move(copy), prefix);
 }
 

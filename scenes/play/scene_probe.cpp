@@ -21,6 +21,7 @@
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/IdleHint.h"
 #include "game/model/GameModel.h"
 
 namespace scenes {
@@ -87,6 +88,8 @@ std::string probeScene(engine::Engine& engine) {
   out["level"] = drag && drag->gameModel() ? drag->gameModel()->Level() : -1;
   out["held"] = drag && drag->isTouching();
   out["input"] = engine.input().enabled();
+  const auto* hint = scene.findObjectOfType<tq::vorn::game::IdleHint>();
+  out["hint"] = hint && hint->IsShowing();
 
   nlohmann::json stacks = nlohmann::json::array();
   int dealt = 0, resting = 0, moving = 0;

@@ -48,6 +48,7 @@ TEST(SceneProbe, SaysWhereTheStacksTheirCellsAndTheControlsShowCountedFromTheTop
   EXPECT_EQ(probe["level"], 0);
   EXPECT_EQ(probe["screen"], json::array({1080, 1920}));
   EXPECT_EQ(probe["held"], false);
+  EXPECT_EQ(probe["hint"], false);
   EXPECT_EQ(probe["pieces"]["stranded"], 0);
   EXPECT_EQ(probe["pieces"]["moving"], 0);
   EXPECT_GT(probe["pieces"]["dealt"].get<int>(), 0);

@@ -5,19 +5,22 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {PHONE, ROOT, launch, withGame} from './support/browser.mjs';
+import {PHONE, PHONE_1X, ROOT, launch, withGame} from './support/browser.mjs';
 
 // The largest difference of the three channels.
 const distance = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
 const text = (c) => `(${c.map((v) => v.toFixed(2)).join(', ')})`;
 
 test('the page draws level 0: the board, its stacks and the top bar, with no error on the console', () => withGame({viewport: PHONE}, async (game) => {
+  await game.waitUntilIdle();
+  await game.touchBackdrop();
   const probe = await game.waitUntilIdle();
   assert.equal(probe.level, 0);
   assert.deepEqual(probe.screen, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor],
                    'the canvas draws in device pixels');
   assert.equal(await game.page.$eval('#loading', (e) => e.classList.contains('done')), true, 'the loading bar is gone');
   const pixel = await game.screenshot();
+  assert.equal((await game.probe()).hint, false, 'no hint over the board in the screenshot');
 
   // Cells that start whole show their part of the picture on top, as the native screenshot does.
   const whole = probe.stacks.filter((s) => s.top);
@@ -69,6 +72,35 @@ test('?autoplay=3 wins three levels in the page and says so on the console', () 
   assert.deepEqual(game.lines(/^autoplay: /), ['autoplay: 3 of 3 levels won']);
   assert.deepEqual(game.lines(/^level \d+ won: /).map((line) => line.split(' ')[1]), ['0', '1', '2']);
   assert.equal((await game.storage())['picstack.store.Level'], '3', 'the progress is stored');
+  assert.deepEqual(game.errors(), []);
+}));
+
+test('the game draws again when the browser takes its WebGL context away and gives it back', () => withGame({viewport: PHONE_1X}, async (game) => {
+  const probe = await game.waitUntilIdle();
+  const whole = probe.stacks.filter((s) => s.top);
+  assert.ok(whole.length > 0);
+  const lose = () => game.page.evaluate(() => {
+    window.lostContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.lostContext.loseContext();
+  });
+  await lose();
+  await game.page.waitForFunction(() => document.getElementById('canvas').getContext('webgl2').isContextLost());
+  await game.frames(10);
+  await game.page.evaluate(() => window.lostContext.restoreContext());
+  await game.page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl2').isContextLost());
+  await game.frames(20);
+  // Everything is uploaded again, the level pictures that gave their pixels up included.
+  await game.touchBackdrop();
+  const pixel = await game.screenshot();
+  assert.equal((await game.probe()).hint, false, 'no hint over the board in the screenshot');
+  for (const stack of whole) {
+    const seen = pixel(stack.top[0], stack.top[1], 1);
+    assert.ok(distance(seen, stack.picture) < 0.1, `after the context came back, cell ${stack.slotId} shows ${text(seen)}`);
+  }
+  assert.deepEqual(game.lines(/WebGL context/), [
+    '[warning] the browser took the WebGL context away; the game waits for it to come back',
+    '[info] the WebGL context is back',
+  ]);
   assert.deepEqual(game.errors(), []);
 }));
 

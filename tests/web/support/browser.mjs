@@ -139,6 +139,15 @@ export class Game {
     }
   }
 
+  // A touch on the backdrop, where it presses nothing: the idle hint's hand goes, and stays away for
+  // the next ten seconds (a screenshot's pixels are then the board's).
+  async touchBackdrop() {
+    const fingers = await this.fingers();
+    const {width, height} = this.page.viewport();
+    await fingers.tap([width - 6, height * 0.8]);
+    await this.waitFor('the idle hint to go', (p) => !p.hint);
+  }
+
   // Waits until the player may drag (no tutorial move shown, nothing held) and every dealt stack has
   // grown in and stands still.
   async waitUntilIdle(timeout = 20000) {
@@ -264,6 +273,10 @@ export class Fingers {
     this.points.clear();
     await this.send('touchCancel', []);
     await this.game.frames(2);
+  }
+
+  async tap(at) {
+    await this.up(await this.down(at));
   }
 
   async drag(from, to, steps = 8) {

@@ -135,10 +135,10 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   bool IsResumedLevel() const { return _resumed; }
 
   // Moments of a level's life for what keeps track of it beside the board, each raised once the
-  // board's own work for it is done.
+  // board's own work for it is done (the win: see below).
   // The level was rebuilt as it was left.
   engine::Listeners<> OnLevelResumed{"an OnLevelResumed listener"};
-  // The last cell is complete and the win recorded.
+  // The last cell is complete; raised just before the win is reported to analytics.
   engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
   // The level was cleared for another (restart, retry, next level).
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};

@@ -91,13 +91,16 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   if (_complatedPieceCount < _pieceCount) return;
 
   Broadcast(EventEndAnimation());
+  // What keeps the level in progress lets go of it before the win is reported: the two are written
+  // to different files, and a kill between them must replay the level from its deal (its start and
+  // win reported again), never resume a board whose win the log already holds.
+  OnLevelWon.invoke(&sceneObject());
   if (_gameModel)
     engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete,
                                              LevelProgressionId(_gameModel->Level()));
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
-  OnLevelWon.invoke(&sceneObject());
 }
 
 void DragLevelManager::CloseBySelectable() {

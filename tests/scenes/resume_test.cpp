@@ -194,6 +194,25 @@ bool anyHolderAbove(const DragLevelManager& board, float height) {
   return false;
 }
 
+// Runs `action` whenever a line containing `text` is logged, then hands the line on.
+class AtLogLine final : public engine::LogSink {
+ public:
+  AtLogLine(std::string text, std::function<void()> action)
+      : text_(std::move(text)), action_(std::move(action)), previous_(engine::log::setSink(this)) {}
+  ~AtLogLine() override { engine::log::setSink(previous_); }
+  AtLogLine(const AtLogLine&) = delete;
+  AtLogLine& operator=(const AtLogLine&) = delete;
+  void write(const engine::LogEntry& entry) override {
+    if (entry.message.find(text_) != std::string::npos) action_();
+    if (previous_) previous_->write(entry);
+  }
+
+ private:
+  std::string text_;
+  std::function<void()> action_;
+  engine::LogSink* previous_;
+};
+
 // Moments of play the game may be ended at, each after a few stacks were placed.
 struct Moment {
   const char* name;
@@ -275,10 +294,15 @@ TEST(ResumeLevel, IsTheSameAttemptToAnalyticsAndItsWinIsRecordedOnce) {
     ASSERT_TRUE(first.playUntil([&] { return first.drops() >= 2; }));
   }
   GameRun second(PICSTACK_DATA_DIR, user);
+  // The store as it is when the win reaches the analytics log: a kill right after that write must
+  // not leave the won board to be resumed (its win would then be reported twice).
+  std::vector<std::optional<std::string>> savedAtWin;
+  AtLogLine watch("analytics: progression Complete",
+                  [&] { savedAtWin.push_back(second.engine().store().getText(kSavedKey)); });
   ASSERT_TRUE(second.playUntil([&] { return second.won(); }));
   const std::string id = fmt::format("LevelID {:05d}", kLevel);
   EXPECT_EQ(second.analytics(), (std::vector<std::string>{"Start " + id, "Complete " + id}));
-  // The win is recorded, so the level is not picked up again.
+  EXPECT_EQ(savedAtWin, (std::vector<std::optional<std::string>>{std::nullopt}));
   EXPECT_EQ(second.engine().store().getText(kSavedKey), std::nullopt);
 }
 

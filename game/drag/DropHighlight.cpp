@@ -78,6 +78,12 @@ void DropHighlight::Pulse(Slot& slot) {
   Refresh();
 }
 
+void DropHighlight::StopPulse(const Slot& slot) {
+  if (!ready_ || pulse_.slot.get() != &slot) return;
+  pulse_.slot = nullptr;
+  Refresh();
+}
+
 engine::Routine DropHighlight::Follow() {
   // Routines resume after the frame's per-frame steps, so the held stack has followed the finger
   // for this frame already and the glow is right in the frame it is drawn.

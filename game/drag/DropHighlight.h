@@ -49,6 +49,8 @@ class DropHighlight : public engine::Component {
   engine::SceneObject* PulseGlow() const { return pulse_.object.get(); }
   // Pulses a cell now (a refused stack's own cell; the idle hint's target), replacing a pulse that runs.
   void Pulse(Slot& slot);
+  // Ends the pulse at once if `slot` is the cell pulsing; another cell's pulse runs on.
+  void StopPulse(const Slot& slot);
 
  protected:
   void onStart() override;

@@ -116,6 +116,11 @@ void IdleHint::Show(Piece& stack, Slot& cell) {
 }
 
 void IdleHint::Hide() {
+  // The cell's pulse is part of the showing: a touch that sends the hand away sends it away too, so
+  // the board the player looks at is the board as it stands.
+  if (DropHighlight* highlight = dropHighlight.get(); highlight && pulsedCycle_ >= 0)
+    if (const Slot* cell = cell_.get()) highlight->StopPulse(*cell);
+  pulsedCycle_ = -1;
   showing_ = false;
   stack_ = nullptr;
   cell_ = nullptr;

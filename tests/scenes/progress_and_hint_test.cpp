@@ -138,6 +138,9 @@ TEST(IdleHintTest, TenUntouchedSecondsBringTheHandOverAStackAndItsCellUntilTheNe
   s.frame();
   EXPECT_FALSE(s.hint->IsShowing());
   EXPECT_FALSE(hand->sceneObject().activeInHierarchy());
+  EXPECT_EQ(s.highlight->PulsingSlot(), nullptr) << "the cell pulses on after the hand went";
+  ASSERT_NE(s.highlight->PulseGlow(), nullptr);
+  EXPECT_FALSE(s.highlight->PulseGlow()->activeSelf());
   EXPECT_EQ(s.drag->selectedPiece().get(), stack);
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }

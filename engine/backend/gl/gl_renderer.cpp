@@ -269,6 +269,7 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
     gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   stats.textureUploads = uploads_;
+  stats.samples = targetFramebuffer_ ? samples_ : 0;
   checkErrors("drawing a frame");
   if (++frames_ % 120 == 0) sweepCaches();
 }

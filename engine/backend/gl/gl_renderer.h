@@ -29,6 +29,8 @@ class GlRenderer {
   void draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderStats& stats);
   // The window framebuffer's pixels as drawn, rows from the top, RGBA with alpha forced opaque.
   std::vector<std::uint8_t> readPixels(glm::ivec2 size) const;
+  // Waits until the GPU has carried out everything drawn so far (benchmarks time whole frames with it).
+  void finish() const { gl_.finish(); }
 
  private:
   struct GpuMesh {

@@ -230,6 +230,8 @@ void SdlBackend::render(const RenderFrame& frame) {
   stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
+void SdlBackend::finishDrawing() { impl_->renderer->finish(); }
+
 void SdlBackend::endFrame(const Time& time) {
   if (paused()) return;
   SDL_GL_SwapWindow(impl_->window);

@@ -51,6 +51,8 @@ class SdlBackend final : public Backend {
   AudioDevice& audio() override;
   HapticsDevice& haptics() override;
 
+  // Waits until the GPU has drawn every frame handed over so far.
+  void finishDrawing();
   // What the last rendered frame cost.
   const RenderStats& renderStats() const { return stats_; }
 

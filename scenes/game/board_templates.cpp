@@ -140,7 +140,8 @@ engine::ObjectTemplate backdropTemplate(std::shared_ptr<engine::Material> materi
   return {"Backdrop", [material](engine::SceneObject& root) {
             root.transform().setPosition({-kBackdropHalfSize, -kFillerDrop - 0.002f, -kBackdropHalfSize});
             root.transform().setLocalScale({2.0f * kBackdropHalfSize, 1.0f, 2.0f * kBackdropHalfSize});
-            root.addComponent<engine::MeshRenderer>(engine::meshes::tile(), material);
+            // After the rest of the scene: only the little of it that nothing covers is shaded.
+            root.addComponent<engine::MeshRenderer>(engine::meshes::tile(), material).sortingOrder = 1;
           }};
 }
 

@@ -57,9 +57,6 @@ class DrawCollector {
   // Renderers come in runs of the same kind: the last key's batches, found without the map.
   BatchKey lastKey_{};
   std::vector<std::size_t>* lastCandidates_ = nullptr;
-  // The same holds for shader names: the last one and its kind.
-  std::string lastShader_;
-  ShaderKind lastShaderKind_ = ShaderKind::Lit;
 };
 
 inline glm::vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }

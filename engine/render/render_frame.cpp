@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -78,13 +77,7 @@ glm::mat4 DrawCollector::billboard(const glm::vec3& position, glm::vec2 size) co
 }
 
 ShaderKind DrawCollector::shaderOf(const Material& material, const SceneObject& object) {
-  if (!lastShader_.empty() && material.shader() == lastShader_) return lastShaderKind_;
-  ShaderKind kind = ShaderKind::Lit;
-  if (shaderKindFromName(material.shader(), kind)) {
-    lastShader_ = material.shader();
-    lastShaderKind_ = kind;
-    return kind;
-  }
+  if (const std::optional<ShaderKind> kind = material.shaderKind()) return *kind;
   if (std::find(warnedShaders_.begin(), warnedShaders_.end(), material.shader()) == warnedShaders_.end()) {
     warnedShaders_.push_back(material.shader());
     log::error(fmt::format("no shader is called '{}'; its renderers draw with \"lit\" (use one of lit, ghost, unlit, "
@@ -117,18 +110,6 @@ void DrawCollector::finish() {
     if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
     return xo ? x.depth < y.depth : x.depth > y.depth;
   });
-}
-
-bool shaderKindFromName(const std::string& name, ShaderKind& out) {
-  static const std::map<std::string, ShaderKind> kinds{
-      {shaders::kLit, ShaderKind::Lit},         {shaders::kGhost, ShaderKind::Ghost},
-      {shaders::kUnlit, ShaderKind::Unlit},
-      {shaders::kSlot, ShaderKind::Slot},       {shaders::kNeon, ShaderKind::Neon},
-      {shaders::kParticle, ShaderKind::Particle}, {shaders::kSprite, ShaderKind::Sprite}};
-  const auto it = kinds.find(name);
-  if (it == kinds.end()) return false;
-  out = it->second;
-  return true;
 }
 
 glm::vec3 lightDirection() { return glm::normalize(glm::vec3(-0.45f, 0.85f, -0.3f)); }

@@ -26,6 +26,7 @@
 
 #include "engine/core/color.h"
 #include "engine/render/mesh.h"
+#include "engine/render/shader_kind.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -39,7 +40,6 @@ glm::vec3 lightDirection();
 // Textures one batch (and one UI draw) can bind at once; more start a new batch.
 constexpr int kMaxBatchTextures = 8;
 
-enum class ShaderKind { Lit, Ghost, Unlit, Slot, Neon, Particle, Sprite };
 enum class BlendMode { Opaque, Alpha, Additive };
 
 // How "lit" instances find their picture coordinates (InstanceData::params.w).
@@ -116,7 +116,5 @@ class FrameBuilder {
 std::vector<UiDrawGroup> groupUiQuads(const UiDrawList& list);
 // The soft round dot particles draw with when their material has no texture.
 std::shared_ptr<Texture> softDotTexture();
-// The shader a material's name selects; false for an unknown name.
-bool shaderKindFromName(const std::string& name, ShaderKind& out);
 
 }  // namespace engine

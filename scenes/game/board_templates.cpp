@@ -44,8 +44,12 @@ engine::ObjectTemplate pieceTemplate(std::shared_ptr<engine::Material> lit) {
             engine::Scene& scene = root.scene();
             engine::SceneObject& holder = scene.createObject("_piecesParent", &root.transform());
             piece._piecesParent = &holder;
+            piece._pieces.reserve(engine::meshes::kRingCount);
             for (int type = 1; type <= engine::meshes::kRingCount; ++type) {
               engine::SceneObject& model = scene.createObject("Segment_" + std::to_string(type), &holder.transform());
+              // Built hidden: the piece shows the one model of its type (Piece::StartSettings), and the
+              // other eight never start, which is most of what building a level costs.
+              model.setActive(false);
               model.addComponent<engine::MeshRenderer>(engine::meshes::ringSegment(type), lit);
               piece._pieces.emplace_back(&model);
             }

@@ -1,5 +1,6 @@
 #include "scenes/game/board_templates.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,13 @@ namespace {
 using tq::vorn::game::OrganizingDragTranslateAlong;
 using tq::vorn::game::Piece;
 using tq::vorn::game::Slot;
+
+// The segment models' names, made once rather than for each of a level's thousands of models.
+const std::array<std::string, engine::meshes::kRingCount> kSegmentNames = [] {
+  std::array<std::string, engine::meshes::kRingCount> names;
+  for (std::size_t k = 0; k < names.size(); ++k) names[k] = "Segment_" + std::to_string(k + 1);
+  return names;
+}();
 
 // A piece: its root stands on the corner of its cell; the holder lifts the nine ring models, of
 // which the piece shows the one of its segment type. The ring meshes already lie around the cell's
@@ -46,7 +54,7 @@ engine::ObjectTemplate pieceTemplate(std::shared_ptr<engine::Material> lit) {
             piece._piecesParent = &holder;
             piece._pieces.reserve(engine::meshes::kRingCount);
             for (int type = 1; type <= engine::meshes::kRingCount; ++type) {
-              engine::SceneObject& model = scene.createObject("Segment_" + std::to_string(type), &holder.transform());
+              engine::SceneObject& model = scene.createObject(kSegmentNames[static_cast<std::size_t>(type - 1)], &holder.transform());
               // Built hidden: the piece shows the one model of its type (Piece::StartSettings), and the
               // other eight never start, which is most of what building a level costs.
               model.setActive(false);

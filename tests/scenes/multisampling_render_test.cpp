@@ -23,12 +23,13 @@ struct Drawn {
 class Multisampling : public GameRender {
  protected:
   // Frame 40 of the level (its stacks dealt and grown) in a window drawing with that many samples per
-  // pixel; null image when no window can be made.
-  Drawn draw(int level, int samples) {
+  // pixel, read back from the window (or, as a screenshot is, from the renderer's own target); null
+  // image when no window can be made.
+  Drawn draw(int level, int samples, bool fromWindow = true) {
     close();
-    if (!open(kScreen, [samples](engine::SdlBackendOptions& o) {
+    if (!open(kScreen, [samples, fromWindow](engine::SdlBackendOptions& o) {
           o.msaaSamples = samples;
-          o.captureWindow = true;
+          o.captureWindow = fromWindow;
         }))
       return {};
     play(level, 40);
@@ -69,6 +70,18 @@ TEST_F(Multisampling, WithoutItAFrameIsTheMultisampledOneButForItsEdges) {
       keep(*smooth.image, "multisampled_level" + std::to_string(level) + ".png");
       keep(*plain.image, "plain_level" + std::to_string(level) + ".png");
     }
+  }
+}
+
+TEST_F(Multisampling, AScreenshotShowsWhatTheWindowWasGiven) {
+  for (const int samples : {0, 4}) {
+    SCOPED_TRACE(std::to_string(samples) + " samples");
+    const Drawn shown = draw(15, samples);
+    if (!shown.image) GTEST_SKIP() << "no GL context can be made on this machine: " << whyNoWindow();
+    const Drawn shot = draw(15, samples, false);
+    ASSERT_NE(shot.image, nullptr);
+    EXPECT_EQ(shot.samples, samples);
+    EXPECT_EQ(differingPixels(*shown.image, *shot.image, 1.5f / 255.0f), 0);
   }
 }
 

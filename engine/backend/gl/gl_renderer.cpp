@@ -343,10 +343,11 @@ void GlRenderer::present(const Surface& surface, glm::ivec2 size) {
   if (surface.samples >= 2) {
     bool resolved = false;
     if (!surface.kept && straightResolve_) {
-      checkErrors("drawing a frame");
+      // The window must have the target's format to take a resolve; the first frame tells (asking
+      // for errors waits for the GPU, so only then).
+      if (!checkedStraightResolve_) checkErrors("drawing a frame");
       copy(surface.framebuffer, 0);
       resolved = true;
-      // The window must have the target's format to take a resolve; the first frame tells.
       if (!checkedStraightResolve_) {
         checkedStraightResolve_ = true;
         if (gl_.getError() != GL_NO_ERROR) {
@@ -392,7 +393,10 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
   present(surface, size);
   stats.textureUploads = uploads_;
   stats.samples = surface.samples;
-  checkErrors("drawing a frame");
+  // Asking for GL errors waits until the GPU has run every command before it (in a browser, a round
+  // trip to its GPU process), so it is not done every frame: the first frames and then every 120th
+  // report a fault soon enough, and only the first is reported anyway.
+  if (frames_ < 3 || frames_ % 120 == 0) checkErrors("drawing a frame");
   if (++frames_ % 120 == 0) sweepCaches();
 }
 

@@ -5,6 +5,8 @@
 namespace app {
 namespace {
 
+constexpr long long kMaxMsaa = 16;
+
 bool parseCount(const std::string& text, long long& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -34,6 +36,9 @@ std::string helpText() {
          "  --data-dir DIR    read levels, pictures and sounds from DIR (default: data/ beside the executable)\n"
          "  --screenshot FILE render frame N (see --frames; default 1) to the PNG file FILE, then exit\n"
          "  --size WxH        the window's size, e.g. 540x960 (default: a portrait window fitted to the display)\n"
+         "  --msaa N          draw the scene with N samples per pixel (0: no multisampling; at most 16, or what\n"
+         "                    the GPU allows); default: none on a software rasteriser, else 4, fewer while\n"
+         "                    frames run over budget\n"
          "  --autoplay N      a scripted player plays N levels through its finger, then exits; headless it\n"
          "                    prints a line per level and exits 0 only when all N were won\n"
          "  --version         print the version and exit\n"
@@ -85,6 +90,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         break;
       }
       o.autoplay = static_cast<int>(levels);
+    } else if (arg == "--msaa") {
+      if (!value(v)) break;
+      long long samples = 0;
+      if (!parseCount(v, samples) || samples > kMaxMsaa) {
+        result.error = "--msaa needs a number of samples per pixel from 0 to 16, not '" + v + "'";
+        break;
+      }
+      o.msaa = static_cast<int>(samples);
     } else if (arg == "--size") {
       if (!value(v)) break;
       if (!parseSize(v, o.width, o.height)) {

@@ -22,6 +22,8 @@ struct Options {
   int height = 0;
   // --autoplay N: a scripted player plays N levels from the stored level on, through fingers.
   std::optional<int> autoplay;
+  // --msaa N: samples per pixel of the scene (0: none); nothing: chosen for the GPU.
+  std::optional<int> msaa;
 };
 
 struct ParseResult {

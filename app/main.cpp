@@ -59,6 +59,7 @@ std::optional<int> runWindowed(const app::Options& options, const engine::Engine
   // A screenshot is taken on fixed 1/60 s frames, so it shows the same frame on every machine.
   windowOptions.fixedStep = options.screenshot.has_value();
   windowOptions.hidden = options.screenshot.has_value();
+  if (options.msaa) windowOptions.msaaSamples = *options.msaa;
   std::string why;
   if (std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::create(windowOptions, &why)) {
     engine::Engine engine(*window, engineOptions);

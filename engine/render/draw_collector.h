@@ -1,7 +1,8 @@
 #pragma once
 // DrawCollector: what renderers add their draws to while a frame is built. It batches instances by
-// what the GPU must switch between draws (mesh, program, blending and, for blended batches, the
-// sorting order), gives each texture a slot in its batch, and keeps the ground shadows. FrameBuilder
+// what the GPU must switch between draws (mesh, program, blending) and by the sorting order, gives
+// each texture a slot in its batch (an opaque batch has one texture, a blended one up to
+// kMaxBatchTextures), and keeps the ground shadows. FrameBuilder
 // makes one per frame and has every live renderer add itself (Renderer::collect).
 
 #include <cstddef>
@@ -29,7 +30,7 @@ class DrawCollector {
   DrawCollector(RenderFrame& frame, glm::vec3 cameraPosition, glm::quat cameraRotation,
                 std::vector<std::string>& warnedShaders);
 
-  // Adds one instance to the batch of its mesh, shader, blending and (blended only) sorting order.
+  // Adds one instance to the batch of its mesh, shader, blending and sorting order.
   void add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shader, BlendMode blend, int sortingOrder,
            const std::shared_ptr<Texture>& texture, InstanceData instance);
   // Adds a ground shadow (see RenderFrame::shadows).
@@ -56,9 +57,6 @@ class DrawCollector {
   // Renderers come in runs of the same kind: the last key's batches, found without the map.
   BatchKey lastKey_{};
   std::vector<std::size_t>* lastCandidates_ = nullptr;
-  // The same holds for shader names: the last one and its kind.
-  std::string lastShader_;
-  ShaderKind lastShaderKind_ = ShaderKind::Lit;
 };
 
 inline glm::vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }

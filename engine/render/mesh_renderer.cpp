@@ -50,13 +50,13 @@ void MeshRenderer::collect(DrawCollector& out) const {
   const std::shared_ptr<const Mesh>& drawn = mesh_->instancedForm() ? mesh_->instancedForm() : mesh_;
   const glm::vec2 form = mesh_->formParameters();
   instance.params = {form.x, form.y, 0.0f, static_cast<float>(PictureMapping::MeshUv)};
-  if ((shader == ShaderKind::Lit || shader == ShaderKind::Ghost) && material.hasVector(Material::kImageRatio)) {
-    const glm::vec4 ratio = material.vector(Material::kImageRatio);
+  if ((shader == ShaderKind::Lit || shader == ShaderKind::Ghost) && material.imageRatio()) {
+    const glm::vec4 ratio = *material.imageRatio();
     // A picture without a size cannot be mapped; it spreads over one cell rather than dividing by zero.
     const glm::vec2 scale(ratio.x > 0.0f ? kCellPixels / ratio.x : 1.0f, ratio.y > 0.0f ? kCellPixels / ratio.y : 1.0f);
-    const bool object = material.hasVector(Material::kTextureOffset);
-    const glm::vec4 offset = material.vector(Material::kTextureOffset);
-    instance.map = {object ? offset.x : 0.0f, object ? offset.y : 0.0f, scale.x, scale.y};
+    const std::optional<glm::vec4>& offset = material.textureOffset();
+    const bool object = offset.has_value();
+    instance.map = {object ? offset->x : 0.0f, object ? offset->y : 0.0f, scale.x, scale.y};
     instance.params.w = static_cast<float>(object ? PictureMapping::Object : PictureMapping::World);
   } else {
     instance.map = {0.0f, 0.0f, 1.0f, 1.0f};

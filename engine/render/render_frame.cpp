@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,13 +28,16 @@ float DrawCollector::depthOf(const glm::mat4& model) const {
 
 void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shader, BlendMode blend, int sortingOrder,
                         const std::shared_ptr<Texture>& texture, InstanceData instance) {
-  const int order = blend == BlendMode::Opaque ? 0 : sortingOrder;
-  const BatchKey key{mesh->id(), static_cast<int>(shader), static_cast<int>(blend), order};
+  const BatchKey key{mesh->id(), static_cast<int>(shader), static_cast<int>(blend), sortingOrder};
   if (!lastCandidates_ || key != lastKey_) {
     lastKey_ = key;
     lastCandidates_ = &open_[key];  // map nodes stay where they are as the map grows
   }
   std::vector<std::size_t>& candidates = *lastCandidates_;
+  // Opaque batches keep to one texture: drawn with a program that samples only that one (a software
+  // rasteriser pays, on every pixel, for each texture a program could pick). Blended ones share theirs
+  // across textures, so that their instances keep their order far to near.
+  const std::size_t textureLimit = blend == BlendMode::Opaque ? 1 : static_cast<std::size_t>(kMaxBatchTextures);
   DrawBatch* batch = nullptr;
   int slot = -1;
   for (std::size_t index : candidates) {
@@ -46,7 +48,7 @@ void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shad
       slot = static_cast<int>(it - b.textures.begin());
       break;
     }
-    if (static_cast<int>(b.textures.size()) < kMaxBatchTextures) {
+    if (b.textures.size() < textureLimit) {
       batch = &b;
       slot = static_cast<int>(b.textures.size());
       b.textures.push_back(texture);
@@ -59,7 +61,7 @@ void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shad
     fresh.mesh = mesh;
     fresh.shader = shader;
     fresh.blend = blend;
-    fresh.sortingOrder = order;
+    fresh.sortingOrder = sortingOrder;
     fresh.textures.push_back(texture);
     frame_.batches.push_back(std::move(fresh));
     batch = &frame_.batches.back();
@@ -75,13 +77,7 @@ glm::mat4 DrawCollector::billboard(const glm::vec3& position, glm::vec2 size) co
 }
 
 ShaderKind DrawCollector::shaderOf(const Material& material, const SceneObject& object) {
-  if (!lastShader_.empty() && material.shader() == lastShader_) return lastShaderKind_;
-  ShaderKind kind = ShaderKind::Lit;
-  if (shaderKindFromName(material.shader(), kind)) {
-    lastShader_ = material.shader();
-    lastShaderKind_ = kind;
-    return kind;
-  }
+  if (const std::optional<ShaderKind> kind = material.shaderKind()) return *kind;
   if (std::find(warnedShaders_.begin(), warnedShaders_.end(), material.shader()) == warnedShaders_.end()) {
     warnedShaders_.push_back(material.shader());
     log::error(fmt::format("no shader is called '{}'; its renderers draw with \"lit\" (use one of lit, ghost, unlit, "
@@ -94,33 +90,26 @@ ShaderKind DrawCollector::shaderOf(const Material& material, const SceneObject& 
 
 void DrawCollector::finish() {
   for (DrawBatch& b : frame_.batches) {
-    float farthest = -1e30f;
-    for (const InstanceData& i : b.instances) farthest = std::max(farthest, depthOf(i.model));
-    b.depth = farthest;
+    float farthest = -1e30f, nearest = 1e30f;
+    for (const InstanceData& i : b.instances) {
+      const float depth = depthOf(i.model);
+      farthest = std::max(farthest, depth);
+      nearest = std::min(nearest, depth);
+    }
+    b.depth = b.blend == BlendMode::Opaque ? nearest : farthest;
     if (b.blend != BlendMode::Opaque)
       std::sort(b.instances.begin(), b.instances.end(),
                 [&](const InstanceData& x, const InstanceData& y) { return depthOf(x.model) > depthOf(y.model); });
   }
-  // Opaque first (grouped by program), then the blended ones by sorting order, far to near.
+  // Opaque first, by sorting order and then near to far, so that what lies behind is mostly hidden
+  // by the time it is drawn and the GPU skips shading it; then the blended ones by sorting order, far
+  // to near.
   std::stable_sort(frame_.batches.begin(), frame_.batches.end(), [](const DrawBatch& x, const DrawBatch& y) {
     const bool xo = x.blend == BlendMode::Opaque, yo = y.blend == BlendMode::Opaque;
     if (xo != yo) return xo;
-    if (xo) return static_cast<int>(x.shader) < static_cast<int>(y.shader);
     if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-    return x.depth > y.depth;
+    return xo ? x.depth < y.depth : x.depth > y.depth;
   });
-}
-
-bool shaderKindFromName(const std::string& name, ShaderKind& out) {
-  static const std::map<std::string, ShaderKind> kinds{
-      {shaders::kLit, ShaderKind::Lit},         {shaders::kGhost, ShaderKind::Ghost},
-      {shaders::kUnlit, ShaderKind::Unlit},
-      {shaders::kSlot, ShaderKind::Slot},       {shaders::kNeon, ShaderKind::Neon},
-      {shaders::kParticle, ShaderKind::Particle}, {shaders::kSprite, ShaderKind::Sprite}};
-  const auto it = kinds.find(name);
-  if (it == kinds.end()) return false;
-  out = it->second;
-  return true;
 }
 
 glm::vec3 lightDirection() { return glm::normalize(glm::vec3(-0.45f, 0.85f, -0.3f)); }

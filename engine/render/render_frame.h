@@ -26,6 +26,7 @@
 
 #include "engine/core/color.h"
 #include "engine/render/mesh.h"
+#include "engine/render/shader_kind.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -39,7 +40,6 @@ glm::vec3 lightDirection();
 // Textures one batch (and one UI draw) can bind at once; more start a new batch.
 constexpr int kMaxBatchTextures = 8;
 
-enum class ShaderKind { Lit, Ghost, Unlit, Slot, Neon, Particle, Sprite };
 enum class BlendMode { Opaque, Alpha, Additive };
 
 // How "lit" instances find their picture coordinates (InstanceData::params.w).
@@ -62,7 +62,9 @@ struct DrawBatch {
   int sortingOrder = 0;
   std::vector<std::shared_ptr<Texture>> textures;  // a null entry is plain white
   std::vector<InstanceData> instances;
-  float depth = 0.0f;  // the farthest instance's distance along the camera's forward
+  // Distance along the camera's forward of the nearest instance (opaque batches) or the farthest one
+  // (blended batches): what the batches are ordered by.
+  float depth = 0.0f;
 };
 
 // A run of consecutive UI quads drawn in one call, with the textures it binds.
@@ -80,7 +82,9 @@ struct RenderFrame {
   glm::mat4 projection{1.0f};
   glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
   Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
-  std::vector<DrawBatch> batches;  // in draw order: opaque, then transparent and additive
+  // In draw order: opaque (by sorting order, then near to far), then transparent and additive (by
+  // sorting order, then far to near).
+  std::vector<DrawBatch> batches;
   // Ground shadows, drawn between the opaque and the blended batches. model: the shadow's square on the
   // ground (the tile mesh), color.a: its strength, params.x: the footprint's share of the square,
   // params.y: the share of a ring's hole (0 for a solid footprint).
@@ -112,7 +116,5 @@ class FrameBuilder {
 std::vector<UiDrawGroup> groupUiQuads(const UiDrawList& list);
 // The soft round dot particles draw with when their material has no texture.
 std::shared_ptr<Texture> softDotTexture();
-// The shader a material's name selects; false for an unknown name.
-bool shaderKindFromName(const std::string& name, ShaderKind& out);
 
 }  // namespace engine

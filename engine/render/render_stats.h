@@ -11,6 +11,7 @@ struct RenderStats {
   std::int64_t triangles = 0;
   std::int64_t instances = 0;
   int textureUploads = 0;  // textures put on the GPU during the frame
+  int samples = 0;         // samples per pixel the scene was drawn with (0: one, no multisampling)
   double renderMs = 0.0;  // CPU time of the last render: issuing the draws of the finished frame
   double frameMs = 0.0;   // wall time between the starts of the last two frames
   std::int64_t frames = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/block_pool.h"
 #include "engine/engine.h"
 #include "engine/render/renderers.h"
 
@@ -53,7 +54,9 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 Material& Renderer::material() {
-  if (!own_) own_ = shared_ ? std::make_shared<Material>(*shared_) : std::make_shared<Material>(defaultShader());
+  // A level makes one for most of its thousand renderers: from the block pool, as the renderers are.
+  const block_pool::Allocator<Material> pool;
+  if (!own_) own_ = shared_ ? std::allocate_shared<Material>(pool, *shared_) : std::allocate_shared<Material>(pool, defaultShader());
   return *own_;
 }
 

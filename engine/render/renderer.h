@@ -31,7 +31,9 @@ class Renderer : public Component {
   // Adds what this renderer draws to the frame being built; called while it is active and enabled.
   virtual void collect(DrawCollector& out) const = 0;
 
-  // Transparent and additive renderers draw in this order (then back to front); opaque ones ignore it.
+  // Renderers draw in this order, lowest first: opaque ones among the opaque (then near to far), and
+  // transparent and additive ones among themselves (then far to near). An opaque background that most
+  // of the scene hides draws cheapest after it (a higher order).
   int sortingOrder = 0;
 
  protected:

@@ -33,23 +33,35 @@ void Component::setEnabled(bool enabled) {
 }
 
 void Component::refreshLifecycle() {
-  if (!exists() || owner_->constructing_) return;
-  const bool active = owner_->activeInHierarchy();
+  if (exists() && !owner_->constructing_) refreshLifecycle(owner_->activeInHierarchy());
+}
+
+bool Component::refreshLifecycle(bool active) {
+  if (!exists() || owner_->constructing_) return false;
+  bool stepped = false;
   if (active && !created_) {
     created_ = true;
     guarded(*this, "onCreate", [this] { onCreate(); });
-    if (!exists()) return;
+    if (!exists()) return true;
+    // A step may change what is active; look again after each.
+    active = owner_->activeInHierarchy();
+    stepped = true;
   }
-  const bool shouldLive = enabled_ && owner_->activeInHierarchy() && !destroyPending_;
+  const bool shouldLive = enabled_ && active && !destroyPending_;
   if (shouldLive && !live_) {
     live_ = true;
     guarded(*this, "onEnable", [this] { onEnable(); });
     if (!started_) owner_->scene().queueStart(*this);
+    active = owner_->activeInHierarchy();
+    stepped = true;
   } else if (!shouldLive && live_) {
     live_ = false;
     guarded(*this, "onDisable", [this] { onDisable(); });
+    active = owner_->activeInHierarchy();
+    stepped = true;
   }
-  if (!owner_->activeInHierarchy()) engine().routines().stopAll(this);
+  if (!active && startedRoutines_) engine().routines().stopAll(this);
+  return stepped;
 }
 
 void Component::runStart() {
@@ -78,6 +90,7 @@ RoutineHandle Component::startRoutine(std::shared_ptr<Enumerator> routine) {
     log::error("cannot start a routine on '" + owner_->name() + "': the object is inactive", owner_);
     return {};
   }
+  startedRoutines_ = true;
   return engine().routines().start({this, lifeToken(), owner_}, std::move(routine));
 }
 

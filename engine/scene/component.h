@@ -64,6 +64,10 @@ class Component : public Object {
 
   // Brings the component's steps in line with its object's activity and its enabled flag.
   void refreshLifecycle();
+  // The same, told whether its object is active in the hierarchy (a walk through every object
+  // above it, which a whole subtree need not repeat for each component). True when a step ran:
+  // steps may change what is active, so the caller looks again.
+  bool refreshLifecycle(bool active);
   void runStart();
   void runUpdate();
   void runDestroy();
@@ -75,6 +79,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  bool startedRoutines_ = false;  // none of its routines can be running until one was started
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@ namespace {
 std::atomic<InstanceId> nextInstanceId{1};
 }
 
-Object::Object() : instanceId_(nextInstanceId.fetch_add(1)), life_(std::make_shared<LifeToken>()) {}
+Object::Object()
+    : instanceId_(nextInstanceId.fetch_add(1)), life_(std::allocate_shared<LifeToken>(block_pool::Allocator<LifeToken>())) {}
 
 Object::~Object() = default;
 

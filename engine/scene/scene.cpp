@@ -26,7 +26,10 @@ void Scene::adopt(SceneObject& object, Transform* parent) {
   Transform& t = object.transform();
   t.parent_ = parent;
   t.changed();
-  t.siblings().push_back(&t);
+  std::vector<Transform*>& siblings = t.siblings();
+  // Holders of a few children are common (a piece's nine models): room for four at the first.
+  if (siblings.empty()) siblings.reserve(4);
+  siblings.push_back(&t);
 }
 
 SceneObject& Scene::instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
@@ -52,14 +55,20 @@ void Scene::reportMissingComponent(const SceneObject& root) const {
 
 void Scene::endConstruction() {
   if (--constructionDepth_ > 0) return;
-  std::vector<Ref<SceneObject>> built = std::move(constructed_);
-  constructed_.clear();
+  // Steps started below may build more objects, which collect in constructed_ anew.
+  std::vector<Ref<SceneObject>> built;
+  built.swap(constructed_);
   for (const Ref<SceneObject>& o : built)
     if (o) o->constructing_ = false;
   for (const Ref<SceneObject>& o : built) {
     SceneObject* object = o.get();
     if (!object) continue;
-    for (std::size_t i = 0; i < object->components_.size(); ++i) object->components_[i]->refreshLifecycle();
+    object->refreshComponents();
+  }
+  // The next instantiation reuses the list's memory: a level makes hundreds of them in a row.
+  if (constructed_.empty()) {
+    built.clear();
+    constructed_.swap(built);
   }
 }
 

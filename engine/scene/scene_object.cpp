@@ -38,6 +38,8 @@ void SceneObject::setActive(bool active) {
 void SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  // Most objects carry one component and templates' roots a few: room for four at the first.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
   scene_.registerComponent(c);
   c.refreshLifecycle();
@@ -46,8 +48,14 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
 void SceneObject::refreshSubtree() {
   if (!exists()) return;
   // Index loops: a step may add components or children while we walk.
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->refreshLifecycle();
+  refreshComponents();
   for (std::size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->owner_.refreshSubtree();
+}
+
+void SceneObject::refreshComponents() {
+  bool active = activeInHierarchy();
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]->refreshLifecycle(active)) active = activeInHierarchy();
 }
 
 void SceneObject::destroy() { scene_.scheduleDestroy(*this); }

@@ -105,6 +105,8 @@ class SceneObject final : public Object, public LogContext {
   void attach(std::unique_ptr<Component> component);
   // Re-evaluates every component of this subtree after an activity change.
   void refreshSubtree();
+  // Re-evaluates this object's own components.
+  void refreshComponents();
   void markDestroyed();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -1,5 +1,6 @@
 #include "scenes/game/board_templates.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,13 @@ using tq::vorn::game::OrganizingDragTranslateAlong;
 using tq::vorn::game::Piece;
 using tq::vorn::game::Slot;
 
+// The segment models' names, made once rather than for each of a level's thousands of models.
+const std::array<std::string, engine::meshes::kRingCount> kSegmentNames = [] {
+  std::array<std::string, engine::meshes::kRingCount> names;
+  for (std::size_t k = 0; k < names.size(); ++k) names[k] = "Segment_" + std::to_string(k + 1);
+  return names;
+}();
+
 // A piece: its root stands on the corner of its cell; the holder lifts the nine ring models, of
 // which the piece shows the one of its segment type. The ring meshes already lie around the cell's
 // centre (0.5, 0, 0.5) of their own space, so the models sit at the holder's origin.
@@ -44,8 +52,12 @@ engine::ObjectTemplate pieceTemplate(std::shared_ptr<engine::Material> lit) {
             engine::Scene& scene = root.scene();
             engine::SceneObject& holder = scene.createObject("_piecesParent", &root.transform());
             piece._piecesParent = &holder;
+            piece._pieces.reserve(engine::meshes::kRingCount);
             for (int type = 1; type <= engine::meshes::kRingCount; ++type) {
-              engine::SceneObject& model = scene.createObject("Segment_" + std::to_string(type), &holder.transform());
+              engine::SceneObject& model = scene.createObject(kSegmentNames[static_cast<std::size_t>(type - 1)], &holder.transform());
+              // Built hidden: the piece shows the one model of its type (Piece::StartSettings), and the
+              // other eight never start, which is most of what building a level costs.
+              model.setActive(false);
               model.addComponent<engine::MeshRenderer>(engine::meshes::ringSegment(type), lit);
               piece._pieces.emplace_back(&model);
             }
@@ -140,7 +152,8 @@ engine::ObjectTemplate backdropTemplate(std::shared_ptr<engine::Material> materi
   return {"Backdrop", [material](engine::SceneObject& root) {
             root.transform().setPosition({-kBackdropHalfSize, -kFillerDrop - 0.002f, -kBackdropHalfSize});
             root.transform().setLocalScale({2.0f * kBackdropHalfSize, 1.0f, 2.0f * kBackdropHalfSize});
-            root.addComponent<engine::MeshRenderer>(engine::meshes::tile(), material);
+            // After the rest of the scene: only the little of it that nothing covers is shaded.
+            root.addComponent<engine::MeshRenderer>(engine::meshes::tile(), material).sortingOrder = 1;
           }};
 }
 

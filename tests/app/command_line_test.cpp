@@ -27,6 +27,15 @@ TEST(CommandLine, DefaultsRunUntilTheWindowCloses) {
   EXPECT_EQ(r.options.frames, -1);
   EXPECT_FALSE(r.options.userDir);
   EXPECT_FALSE(r.options.dataDir);
+  EXPECT_FALSE(r.options.msaa) << "the renderer chooses the samples per pixel";
+}
+
+TEST(CommandLine, MsaaForcesTheSamplesPerPixel) {
+  for (const int samples : {0, 1, 2, 4, 16}) {
+    const app::ParseResult r = parseCommandLine({"--msaa", std::to_string(samples)});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.msaa, samples);
+  }
 }
 
 struct BadCase {
@@ -45,13 +54,18 @@ TEST(CommandLine, ErrorsSayWhatWasWrong) {
       {{"--frames", "12x"}, "--frames needs a whole number of frames, not '12x'"},
       {{"--frames", ""}, "--frames needs a whole number of frames, not ''"},
       {{"--user-dir", ""}, "--user-dir needs a folder, not an empty name"},
+      {{"--msaa"}, "--msaa needs a value"},
+      {{"--msaa", "17"}, "--msaa needs a number of samples per pixel from 0 to 16, not '17'"},
+      {{"--msaa", "-1"}, "--msaa needs a number of samples per pixel from 0 to 16, not '-1'"},
+      {{"--msaa", "auto"}, "--msaa needs a number of samples per pixel from 0 to 16, not 'auto'"},
   };
   for (const BadCase& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = app::helpText();
-  for (const char* option : {"--headless", "--frames N", "--user-dir DIR", "--data-dir DIR", "--version", "--help"})
+  for (const char* option :
+       {"--headless", "--frames N", "--user-dir DIR", "--data-dir DIR", "--msaa N", "--version", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

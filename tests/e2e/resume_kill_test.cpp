@@ -99,7 +99,9 @@ TEST(ResumeAfterKill, EveryKillLeavesAWholeSavedLevelThatTheNextStartPlaysOn) {
     const fs::path stderrFile = scratch.path() / ("run-" + std::to_string(i) + ".txt");
     std::vector<std::string> lines;
     {
-      e2e::GameProcess game({"--headless", "--autoplay", "100", "--user-dir", userDir.string()}, stderrFile);
+      // More levels than any run can play before its kill: the wait below is judged from the first
+      // level's pace, which a busy machine can make look many times slower than the rest of the run.
+      e2e::GameProcess game({"--headless", "--autoplay", "1000000", "--user-dir", userDir.string()}, stderrFile);
       ASSERT_TRUE(game.started());
       if (i % 3 == 2) {
         // Killed early: during start-up, or in the first frames of the level it resumes.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -78,8 +79,8 @@ class GameRender : public ::testing::Test {
   }
 
   // Opens a window of that size (in pixels) and an engine on data/ with a fresh user folder; false
-  // when no GL context can be made (the caller skips).
-  bool open(glm::ivec2 size = kPortrait) {
+  // when no GL context can be made (the caller skips). The backend's options can be changed first.
+  bool open(glm::ivec2 size = kPortrait, const std::function<void(engine::SdlBackendOptions&)>& adjust = {}) {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     userDir_ = std::filesystem::temp_directory_path() / ("picstack-render-" + name + "-" + std::to_string(::getpid()));
     std::error_code ec;
@@ -92,6 +93,7 @@ class GameRender : public ::testing::Test {
     options.fixedStep = true;
     options.audio = false;
     options.haptics = false;
+    if (adjust) adjust(options);
     backend_ = engine::SdlBackend::create(options, &why_);
     if (!backend_) return false;
     engine::EngineOptions engineOptions;

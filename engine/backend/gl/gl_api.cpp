@@ -12,6 +12,9 @@ bool Api::load(bool esContext, Lookup lookup, std::string& missing) {
   }
   PICSTACK_GL_FUNCTIONS(PICSTACK_GL_LOAD)
 #undef PICSTACK_GL_LOAD
+#define PICSTACK_GL_LOAD_OPTIONAL(type, member, name) member = reinterpret_cast<type>(lookup(#name));
+  PICSTACK_GL_OPTIONAL_FUNCTIONS(PICSTACK_GL_LOAD_OPTIONAL)
+#undef PICSTACK_GL_LOAD_OPTIONAL
   return true;
 }
 

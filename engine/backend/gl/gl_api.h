@@ -47,6 +47,7 @@ namespace engine::gl {
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, enableVertexAttribArray, glEnableVertexAttribArray) \
   X(PFNGLFINISHPROC, finish, glFinish)                                            \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, framebufferRenderbuffer, glFramebufferRenderbuffer) \
+  X(PFNGLFRONTFACEPROC, frontFace, glFrontFace)                                   \
   X(PFNGLGENBUFFERSPROC, genBuffers, glGenBuffers)                                \
   X(PFNGLGENERATEMIPMAPPROC, generateMipmap, glGenerateMipmap)                    \
   X(PFNGLGENFRAMEBUFFERSPROC, genFramebuffers, glGenFramebuffers)                 \
@@ -54,6 +55,7 @@ namespace engine::gl {
   X(PFNGLGENTEXTURESPROC, genTextures, glGenTextures)                             \
   X(PFNGLGENVERTEXARRAYSPROC, genVertexArrays, glGenVertexArrays)                 \
   X(PFNGLGETERRORPROC, getError, glGetError)                                      \
+  X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, getFramebufferAttachmentParameteriv, glGetFramebufferAttachmentParameteriv) \
   X(PFNGLGETINTEGERVPROC, getIntegerv, glGetIntegerv)                             \
   X(PFNGLGETPROGRAMINFOLOGPROC, getProgramInfoLog, glGetProgramInfoLog)           \
   X(PFNGLGETPROGRAMIVPROC, getProgramiv, glGetProgramiv)                          \
@@ -65,6 +67,7 @@ namespace engine::gl {
   X(PFNGLPIXELSTOREIPROC, pixelStorei, glPixelStorei)                             \
   X(PFNGLREADPIXELSPROC, readPixels, glReadPixels)                                \
   X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, renderbufferStorageMultisample, glRenderbufferStorageMultisample) \
+  X(PFNGLSCISSORPROC, scissor, glScissor)                                         \
   X(PFNGLSHADERSOURCEPROC, shaderSource, glShaderSource)                          \
   X(PFNGLTEXIMAGE2DPROC, texImage2D, glTexImage2D)                                \
   X(PFNGLTEXPARAMETERIPROC, texParameteri, glTexParameteri)                       \
@@ -77,16 +80,23 @@ namespace engine::gl {
   X(PFNGLVERTEXATTRIBPOINTERPROC, vertexAttribPointer, glVertexAttribPointer)     \
   X(PFNGLVIEWPORTPROC, viewport, glViewport)
 
+// Functions a context may lack (glInvalidateFramebuffer is ES 3.0 and WebGL2, but desktop GL only
+// from 4.3): null when missing, and the renderer does without them.
+#define PICSTACK_GL_OPTIONAL_FUNCTIONS(X) \
+  X(PFNGLINVALIDATEFRAMEBUFFERPROC, invalidateFramebuffer, glInvalidateFramebuffer)
+
 struct Api {
 #define PICSTACK_GL_DECLARE(type, member, name) type member = nullptr;
   PICSTACK_GL_FUNCTIONS(PICSTACK_GL_DECLARE)
+  PICSTACK_GL_OPTIONAL_FUNCTIONS(PICSTACK_GL_DECLARE)
 #undef PICSTACK_GL_DECLARE
   bool es = true;  // an ES context (else desktop core): picks the shaders' version line
 
   // Finds a GL function of the current context by name; null when there is none.
   using Lookup = void* (*)(const char* name);
 
-  // Loads every function through `lookup`; false, naming the first missing one, when it fails.
+  // Loads every function through `lookup`; false, naming the first missing one, when a required one
+  // is missing.
   bool load(bool esContext, Lookup lookup, std::string& missing);
 };
 

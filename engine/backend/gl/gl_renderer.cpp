@@ -1,9 +1,12 @@
 #include "engine/backend/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/backend/gl/gl_shaders.h"
@@ -16,21 +19,78 @@ namespace {
 constexpr ShaderKind kSceneKinds[] = {ShaderKind::Lit,  ShaderKind::Ghost,    ShaderKind::Unlit, ShaderKind::Slot,
                                       ShaderKind::Neon, ShaderKind::Particle, ShaderKind::Sprite};
 constexpr int kUiFloatsPerVertex = 9;
+// Desktop GL names the window's colour buffer GL_BACK_LEFT (not in the ES headers); ES and WebGL2 GL_BACK.
+constexpr GLenum kBackLeft = 0x0402;
 
 const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
+// The smallest program variant that holds this many textures.
+int slotsFor(std::size_t textures) {
+  for (int slots : kSlotVariants)
+    if (textures <= static_cast<std::size_t>(slots)) return slots;
+  return kMaxBatchTextures;
+}
+
+int maxSamples(const Api& gl) {
+  GLint samples = 0;
+  gl.getIntegerv(GL_MAX_SAMPLES, &samples);
+  return static_cast<int>(samples);
+}
+
+std::string rendererName(const Api& gl) {
+  const auto* name = reinterpret_cast<const char*>(gl.getString(GL_RENDERER));
+  return name ? name : "";
+}
+
+double secondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The pixels the ground shadows can touch, (x, y, width, height) from the bottom left, or nothing when
+// none is on screen: the two shadow passes stay inside it instead of covering the whole screen.
+std::optional<glm::ivec4> shadowBounds(const RenderFrame& frame, glm::ivec2 size) {
+  const glm::mat4 viewProjection = frame.projection * frame.view;
+  glm::vec2 low(1.0f), high(-1.0f);
+  for (const InstanceData& shadow : frame.shadows)
+    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
+      const glm::vec4 clip = viewProjection * shadow.model * glm::vec4(corner.x, 0.0f, corner.y, 1.0f);
+      // Behind a perspective camera a corner has no place on screen; take the whole screen then.
+      if (clip.w <= 1e-6f) return glm::ivec4(0, 0, size.x, size.y);
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      low = glm::min(low, ndc);
+      high = glm::max(high, ndc);
+    }
+  low = glm::max(low, glm::vec2(-1.0f));
+  high = glm::min(high, glm::vec2(1.0f));
+  if (low.x >= high.x || low.y >= high.y) return std::nullopt;
+  const glm::vec2 screen(size);
+  // A pixel of margin: the rasteriser and the scissor round differently at the edge.
+  const glm::ivec2 from = glm::max(glm::ivec2(glm::floor((low * 0.5f + 0.5f) * screen)) - 1, glm::ivec2(0));
+  const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * screen)) + 1, size);
+  return glm::ivec4(from, to - from);
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer(const Api& api, int msaaSamples) : gl_(api) {
+GlRenderer::GlRenderer(const Api& api, int msaaSamples)
+    : gl_(api), sampleCount_(msaaSamples, maxSamples(api), rendererName(api)), multisampled_(api), plain_(api) {
   ok_ = true;
-  for (ShaderKind kind : kSceneKinds) ok_ = buildProgram(sceneProgram(kind), programs_[kind]) && ok_;
-  ok_ = buildProgram(uiProgram(), uiProgram_) && ok_;
-  ok_ = buildProgram(shadowProgram(), shadowProgram_) && ok_;
-  ok_ = buildProgram(shadowResolveProgram(), shadowResolveProgram_) && ok_;
-
-  GLint maxSamples = 0;
-  gl_.getIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples_ = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
+  // Every program is built now in its smallest and largest form, so that one that does not compile
+  // on this GL is known at once; the forms between are built when a batch first needs them.
+  for (ShaderKind kind : kSceneKinds) {
+    ok_ = programFor(kind, 1, false).name && ok_;
+    ok_ = programFor(kind, kMaxBatchTextures, kind == ShaderKind::Lit).name && ok_;
+  }
+  ok_ = buildProgram(uiProgram(), {kMaxBatchTextures, false}, uiProgram_) && ok_;
+  ok_ = buildProgram(shadowProgram(), {}, shadowProgram_) && ok_;
+  ok_ = buildProgram(shadowResolveProgram(), {}, shadowResolveProgram_) && ok_;
+  readWindowFormat();
+  log::info(sampleCount_.samples() > 0
+                ? fmt::format("the scene is drawn with {} samples per pixel ({})", sampleCount_.samples(), sampleCount_.reason())
+                : fmt::format("the scene is drawn without multisampling ({})", sampleCount_.reason()));
+  // The scene's space is left-handed (the camera looks along +z), so faces that wind counter-clockwise
+  // seen from outside reach the screen clockwise.
+  gl_.frontFace(GL_CW);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   gl_.genTextures(1, &white_);
@@ -60,14 +120,13 @@ GlRenderer::GlRenderer(const Api& api, int msaaSamples) : gl_(api) {
 }
 
 GlRenderer::~GlRenderer() {
-  releaseTarget();
   for (auto& [id, mesh] : meshes_) {
     gl_.deleteVertexArrays(1, &mesh.vao);
     gl_.deleteBuffers(1, &mesh.vertexBuffer);
     gl_.deleteBuffers(1, &mesh.indexBuffer);
   }
   for (auto& [id, texture] : textures_) gl_.deleteTextures(1, &texture.name);
-  for (auto& [kind, program] : programs_) gl_.deleteProgram(program.name);
+  for (auto& [key, program] : programs_) gl_.deleteProgram(program.name);
   gl_.deleteProgram(uiProgram_.name);
   gl_.deleteProgram(shadowProgram_.name);
   gl_.deleteProgram(shadowResolveProgram_.name);
@@ -78,11 +137,12 @@ GlRenderer::~GlRenderer() {
   gl_.deleteBuffers(1, &uiIndexBuffer_);
 }
 
-bool GlRenderer::buildProgram(const ProgramSource& source, Program& out) {
+bool GlRenderer::buildProgram(const ProgramSource& source, const ProgramVariant& variant, Program& out) {
+  const std::string defines = programDefines(variant);
   const auto compile = [&](GLenum type, const char* body) -> GLuint {
     const GLuint shader = gl_.createShader(type);
-    const char* parts[2] = {programVersionLine(gl_.es), body};
-    gl_.shaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {programVersionLine(gl_.es), defines.c_str(), body};
+    gl_.shaderSource(shader, 3, parts, nullptr);
     gl_.compileShader(shader);
     GLint compiled = GL_FALSE;
     gl_.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -122,9 +182,20 @@ bool GlRenderer::buildProgram(const ProgramSource& source, Program& out) {
   gl_.useProgram(program);
   const GLint units[kMaxBatchTextures] = {0, 1, 2, 3, 4, 5, 6, 7};
   const GLint samplers = gl_.getUniformLocation(program, "u_textures");
-  if (samplers >= 0) gl_.uniform1iv(samplers, kMaxBatchTextures, units);
+  if (samplers >= 0) gl_.uniform1iv(samplers, variant.textureSlots, units);
   gl_.useProgram(0);
   return true;
+}
+
+const GlRenderer::Program& GlRenderer::programFor(ShaderKind kind, std::size_t textures, bool forms) {
+  const ProgramVariant variant{slotsFor(textures), forms && kind == ShaderKind::Lit};
+  const auto key = std::make_pair(kind, variant);
+  auto it = programs_.find(key);
+  if (it != programs_.end()) return it->second;
+  Program& program = programs_[key];
+  // A failure is logged once and leaves the program empty: its draws are skipped.
+  buildProgram(sceneProgram(kind), variant, program);
+  return program;
 }
 
 GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const Mesh>& mesh) {
@@ -134,6 +205,8 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const Mesh>& mesh
   GpuMesh gpu;
   gpu.owner = mesh;
   gpu.indexCount = static_cast<GLsizei>(mesh->indices().size());
+  gpu.forms = std::any_of(mesh->vertices().begin(), mesh->vertices().end(),
+                          [](const MeshVertex& v) { return v.shape.x != 0.0f; });
   gl_.genVertexArrays(1, &gpu.vao);
   gl_.genBuffers(1, &gpu.vertexBuffer);
   gl_.genBuffers(1, &gpu.indexBuffer);
@@ -186,61 +259,118 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
   return gpu.name;
 }
 
-void GlRenderer::bindTextures(const std::vector<std::shared_ptr<Texture>>& textures) {
+void GlRenderer::bindTextures(const std::vector<std::shared_ptr<Texture>>& textures, int slots) {
   // Uploads first: an upload binds its texture to the active unit, which must not be one this batch
   // has already bound.
+  slots = std::min(slots, kMaxBatchTextures);
   GLuint names[kMaxBatchTextures];
-  for (int slot = 0; slot < kMaxBatchTextures; ++slot)
+  for (int slot = 0; slot < slots; ++slot)
     names[slot] = slot < static_cast<int>(textures.size()) ? textureFor(textures[static_cast<std::size_t>(slot)]) : white_;
-  for (int slot = 0; slot < kMaxBatchTextures; ++slot) {
+  for (int slot = 0; slot < slots; ++slot) {
     gl_.activeTexture(GL_TEXTURE0 + static_cast<GLenum>(slot));
     gl_.bindTexture(GL_TEXTURE_2D, names[slot]);
   }
   gl_.activeTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::releaseTarget() {
-  if (targetFramebuffer_) gl_.deleteFramebuffers(1, &targetFramebuffer_);
-  if (resolveFramebuffer_) gl_.deleteFramebuffers(1, &resolveFramebuffer_);
-  const GLuint buffers[3] = {targetColor_, targetDepth_, resolveColor_};
-  for (GLuint b : buffers)
-    if (b) gl_.deleteRenderbuffers(1, &b);
-  targetFramebuffer_ = resolveFramebuffer_ = targetColor_ = targetDepth_ = resolveColor_ = 0;
-  targetSize_ = {0, 0};
+void GlRenderer::readWindowFormat() {
+  gl_.getError();
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint alpha = 0, samples = 0;
+  gl_.getFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, gl_.es ? GL_BACK : kBackLeft, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alpha);
+  gl_.getIntegerv(GL_SAMPLES, &samples);
+  // A driver that cannot say is taken to have no alpha channel: the frame then goes through a target
+  // of our own, which always has one.
+  if (gl_.getError() != GL_NO_ERROR) alpha = samples = 0;
+  windowHasAlpha_ = alpha >= 8;
+  windowMultisampled_ = samples > 0;
+  // A resolve straight onto the window needs the target's format there: RGBA8.
+  straightResolve_ = windowHasAlpha_;
+  if (windowMultisampled_)
+    log::info("the window is multisampled itself; the scene is drawn straight into it");
 }
 
-void GlRenderer::ensureTarget(glm::ivec2 size) {
-  if (samples_ < 2 || targetFailed_ || size == targetSize_) return;
-  releaseTarget();
-  gl_.genFramebuffers(1, &targetFramebuffer_);
-  gl_.genRenderbuffers(1, &targetColor_);
-  gl_.genRenderbuffers(1, &targetDepth_);
-  gl_.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
-  gl_.bindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-  gl_.renderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
-  gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
-  gl_.bindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-  gl_.renderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
-  gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-  bool complete = gl_.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  // Resolving straight onto the window needs identical formats, which windows do not promise; an
-  // RGBA8 resolve target in between always matches.
-  gl_.genFramebuffers(1, &resolveFramebuffer_);
-  gl_.genRenderbuffers(1, &resolveColor_);
-  gl_.bindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-  gl_.bindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-  gl_.renderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, size.x, size.y);
-  gl_.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-  complete = complete && gl_.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
-  gl_.bindRenderbuffer(GL_RENDERBUFFER, 0);
-  if (!complete || gl_.getError() != GL_NO_ERROR) {
-    log::warning("this GPU cannot make a multisampled target; the scene draws without antialiasing");
-    targetFailed_ = true;
-    releaseTarget();
+void GlRenderer::paceSamples() {
+  const double now = secondsNow();
+  const double previous = lastDraw_;
+  lastDraw_ = now;
+  if (previous < 0.0 || !sampleCount_.frameTook(now - previous)) return;
+  log::warning("fewer samples per pixel: " + sampleCount_.reason());
+  multisampled_.release();
+}
+
+GlRenderer::Surface GlRenderer::beginSurface(glm::ivec2 size) {
+  Surface surface;
+  surface.kept = keepNext_;
+  keepNext_ = false;
+  // A window that multisamples itself cannot take a resolve of our own multisampled target.
+  int samples = windowMultisampled_ ? 0 : sampleCount_.samples();
+  if (samples >= 2 && !multisampled_.ensure(size, samples)) {
+    sampleCount_.giveUp(fmt::format("this GPU cannot make a target of {} samples per pixel", samples));
+    log::warning("the scene draws without multisampling: " + sampleCount_.reason());
+    samples = 0;
+  }
+  if (samples >= 2) {
+    surface.framebuffer = multisampled_.framebuffer();
+    surface.samples = samples;
+    return surface;
+  }
+  if ((surface.kept || !windowHasAlpha_) && plain_.ensure(size, 0)) {
+    surface.framebuffer = plain_.framebuffer();
+    return surface;
+  }
+  surface.kept = false;
+  surface.hasAlpha = windowHasAlpha_;
+  return surface;
+}
+
+void GlRenderer::present(const Surface& surface, glm::ivec2 size) {
+  const auto copy = [&](GLuint from, GLuint to) {
+    gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl_.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    gl_.blitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  };
+  lastKept_ = false;
+  if (surface.framebuffer == 0) {
+    // Drawn straight into the window: its depth is of no use once the frame is done.
+    if (gl_.invalidateFramebuffer) {
+      const GLenum depth = GL_DEPTH;
+      gl_.invalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    }
     return;
   }
-  targetSize_ = size;
+  if (surface.samples >= 2) {
+    bool resolved = false;
+    if (!surface.kept && straightResolve_) {
+      // The window must have the target's format to take a resolve; the first frame tells (asking
+      // for errors waits for the GPU, so only then).
+      if (!checkedStraightResolve_) checkErrors("drawing a frame");
+      copy(surface.framebuffer, 0);
+      resolved = true;
+      if (!checkedStraightResolve_) {
+        checkedStraightResolve_ = true;
+        if (gl_.getError() != GL_NO_ERROR) {
+          straightResolve_ = false;
+          resolved = false;
+          log::info("the window does not take a multisampled resolve of its own; frames are resolved through a "
+                    "target of ours");
+        }
+      }
+    }
+    if (!resolved && plain_.ensure(size, 0)) {
+      copy(surface.framebuffer, plain_.framebuffer());
+      copy(plain_.framebuffer(), 0);
+      lastKept_ = surface.kept;
+      if (!surface.kept) plain_.discard(true);
+    }
+    multisampled_.discard(true);
+  } else {
+    copy(surface.framebuffer, 0);
+    lastKept_ = surface.kept;
+    plain_.discard(!surface.kept);
+  }
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderStats& stats) {
@@ -248,27 +378,21 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
   stats.triangles = 0;
   stats.instances = 0;
   uploads_ = 0;
+  paceSamples();
   const glm::ivec2 size = glm::max(drawableSize, glm::ivec2(1));
-  ensureTarget(size);
   for (const std::shared_ptr<Texture>& texture : frame.preloads) textureFor(texture);
-  gl_.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+  const Surface surface = beginSurface(size);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
   gl_.viewport(0, 0, size.x, size.y);
   gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_.depthMask(GL_TRUE);
   gl_.clearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
   gl_.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.hasCamera) drawScene(frame, stats);
+  if (frame.hasCamera) drawScene(frame, surface, stats);
   drawUi(frame, stats);
-  if (targetFramebuffer_) {
-    gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
-    gl_.bindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-    gl_.blitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
-    gl_.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl_.blitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  present(surface, size);
   stats.textureUploads = uploads_;
+  stats.samples = surface.samples;
   // Asking for GL errors waits until the GPU has run every command before it (in a browser, a round
   // trip to its GPU process), so it is not done every frame: the first frames and then every 120th
   // report a fault soon enough, and only the first is reported anyway.
@@ -276,7 +400,7 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
   if (++frames_ % 120 == 0) sweepCaches();
 }
 
-void GlRenderer::drawScene(const RenderFrame& frame, RenderStats& stats) {
+void GlRenderer::drawScene(const RenderFrame& frame, const Surface& surface, RenderStats& stats) {
   instances_.clear();
   for (const DrawBatch& b : frame.batches) instances_.insert(instances_.end(), b.instances.begin(), b.instances.end());
   const std::size_t shadowBase = instances_.size();
@@ -290,6 +414,13 @@ void GlRenderer::drawScene(const RenderFrame& frame, RenderStats& stats) {
   const glm::vec3 viewDirection = glm::normalize(frame.cameraForward);
   const glm::vec3 light = lightDirection();
   bool shadowsDrawn = frame.shadows.empty();
+  if (!shadowsDrawn && !surface.hasAlpha) {
+    // Without alpha to lay them down in, the second pass would paint the whole scene in their colour.
+    shadowsDrawn = true;
+    if (!warnedNoAlpha_)
+      log::warning("the window has no alpha channel and no target of our own can be made; the ground shadows are left out");
+    warnedNoAlpha_ = true;
+  }
   gl_.enable(GL_DEPTH_TEST);
   gl_.depthFunc(GL_LEQUAL);
   gl_.disable(GL_CULL_FACE);
@@ -303,8 +434,8 @@ void GlRenderer::drawScene(const RenderFrame& frame, RenderStats& stats) {
       drawShadows(frame, shadowBase, stats);
       current = 0;
     }
-    const Program& program = programs_[batch.shader];
     GpuMesh* mesh = meshFor(batch.mesh);
+    const Program& program = programFor(batch.shader, batch.textures.size(), mesh && mesh->forms);
     if (!program.name || !mesh || batch.instances.empty()) continue;
     if (program.name != current) {
       current = program.name;
@@ -313,6 +444,12 @@ void GlRenderer::drawScene(const RenderFrame& frame, RenderStats& stats) {
       if (program.lightDirection >= 0) gl_.uniform3f(program.lightDirection, light.x, light.y, light.z);
       if (program.viewDirection >= 0) gl_.uniform3f(program.viewDirection, viewDirection.x, viewDirection.y, viewDirection.z);
     }
+    // Opaque meshes are closed or seen from above, so their back faces are never seen; they leave the
+    // frame's alpha at one, as the window shows it, and the shadows lay themselves down in it.
+    const bool opaque = batch.blend == BlendMode::Opaque;
+    if (opaque) gl_.enable(GL_CULL_FACE);
+    else gl_.disable(GL_CULL_FACE);
+    gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, opaque ? GL_FALSE : GL_TRUE);
     switch (batch.blend) {
       case BlendMode::Opaque:
         gl_.disable(GL_BLEND);
@@ -332,7 +469,7 @@ void GlRenderer::drawScene(const RenderFrame& frame, RenderStats& stats) {
     // The neon plane lies under the stack it celebrates; its glow shows through.
     if (batch.shader == ShaderKind::Neon) gl_.disable(GL_DEPTH_TEST);
     else gl_.enable(GL_DEPTH_TEST);
-    bindTextures(batch.textures);
+    bindTextures(batch.textures, slotsFor(batch.textures.size()));
     gl_.bindVertexArray(mesh->vao);
     bindInstances(base);
     const auto count = static_cast<GLsizei>(batch.instances.size());
@@ -343,6 +480,8 @@ void GlRenderer::drawScene(const RenderFrame& frame, RenderStats& stats) {
   }
   if (!shadowsDrawn) drawShadows(frame, shadowBase, stats);
   gl_.bindVertexArray(0);
+  gl_.disable(GL_CULL_FACE);
+  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_.depthMask(GL_TRUE);
   gl_.disable(GL_BLEND);
 }
@@ -362,6 +501,13 @@ void GlRenderer::bindInstances(std::size_t firstInstance) {
 void GlRenderer::drawShadows(const RenderFrame& frame, std::size_t firstInstance, RenderStats& stats) {
   GpuMesh* tile = meshFor(meshes::tile());
   if (frame.shadows.empty() || !tile || !shadowProgram_.name || !shadowResolveProgram_.name) return;
+  GLint viewport[4] = {0, 0, 1, 1};
+  gl_.getIntegerv(GL_VIEWPORT, viewport);
+  const std::optional<glm::ivec4> bounds = shadowBounds(frame, {viewport[2], viewport[3]});
+  if (!bounds) return;
+  gl_.disable(GL_CULL_FACE);
+  gl_.enable(GL_SCISSOR_TEST);
+  gl_.scissor(bounds->x, bounds->y, bounds->z, bounds->w);
   // First the strongest shadow at each pixel goes into alpha (a maximum, so overlaps never add up)...
   gl_.colorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
   gl_.clearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -386,6 +532,7 @@ void GlRenderer::drawShadows(const RenderFrame& frame, std::size_t firstInstance
   gl_.useProgram(shadowResolveProgram_.name);
   gl_.bindVertexArray(uiVao_);
   gl_.drawArrays(GL_TRIANGLES, 0, 3);
+  gl_.disable(GL_SCISSOR_TEST);
   gl_.enable(GL_DEPTH_TEST);
   stats.drawCalls += 2;
 }
@@ -424,7 +571,7 @@ void GlRenderer::drawUi(const RenderFrame& frame, RenderStats& stats) {
   gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   std::size_t drawn = 0;
   for (const UiDrawGroup& group : frame.uiGroups) {
-    bindTextures(group.textures);
+    bindTextures(group.textures, kMaxBatchTextures);
     gl_.drawElements(GL_TRIANGLES, static_cast<GLsizei>(group.quadCount * 6), GL_UNSIGNED_INT,
                      byteOffset(drawn * 6 * sizeof(std::uint32_t)));
     drawn += group.quadCount;
@@ -439,7 +586,7 @@ void GlRenderer::drawUi(const RenderFrame& frame, RenderStats& stats) {
 std::vector<std::uint8_t> GlRenderer::readPixels(glm::ivec2 size) const {
   size = glm::max(size, glm::ivec2(1));
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
-  gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+  gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, lastKept_ ? plain_.framebuffer() : 0);
   gl_.pixelStorei(GL_PACK_ALIGNMENT, 4);
   gl_.readPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);

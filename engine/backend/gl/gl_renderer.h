@@ -1,16 +1,24 @@
 #pragma once
 // GlRenderer: executes a RenderFrame on the current GL context. Meshes and textures are uploaded on
 // first use and dropped once their owners are gone; every batch is one instanced draw and the UI a
-// few more, drawn last in screen space. The scene renders into a multisampled target that is resolved
-// onto the window, so edges stay smooth on every driver.
+// few more, drawn last in screen space.
+//
+// Where a frame is drawn: with multisampling (SampleCount: chosen per device, or forced), into a
+// multisampled target that is resolved straight onto the window; without, straight into the window
+// when it has an alpha channel (the ground shadows are laid down in alpha), else into a target of
+// the renderer's own that is copied onto it. A frame kept for reading back goes through that target
+// too, as a window's own pixels may not be readable (a hidden window).
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/gl/gl_api.h"
 #include "engine/backend/gl/gl_shaders.h"
+#include "engine/backend/gl/render_target.h"
+#include "engine/backend/gl/sample_count.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_stats.h"
 
@@ -19,6 +27,7 @@ namespace engine::gl {
 class GlRenderer {
  public:
   // Needs the context current and `api` loaded; ok() tells whether every program compiled.
+  // msaaSamples: kChooseSamples to choose for the device, or a count to force (0: none).
   GlRenderer(const Api& api, int msaaSamples);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
@@ -27,14 +36,24 @@ class GlRenderer {
   bool ok() const { return ok_; }
   // Draws the frame onto the window's framebuffer (size in pixels) and counts what it cost.
   void draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderStats& stats);
-  // The window framebuffer's pixels as drawn, rows from the top, RGBA with alpha forced opaque.
+  // Keeps the next frame drawn in a target of the renderer's own as well, for readPixels.
+  void keepNextFrame() { keepNext_ = true; }
+  // The last frame's pixels as drawn (the kept frame's, when it was kept), rows from the top, RGBA
+  // with alpha forced opaque.
   std::vector<std::uint8_t> readPixels(glm::ivec2 size) const;
+  // Samples per pixel the scene is drawn with now (0: none).
+  int samples() const { return sampleCount_.samples(); }
+  // Keeps the sample count as it is: no step down, however long frames take.
+  void holdSamples() { sampleCount_.hold(); }
+  // Waits until the GPU has carried out everything drawn so far (benchmarks time whole frames with it).
+  void finish() const { gl_.finish(); }
 
  private:
   struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    bool forms = false;  // vertices placed between an instance's inner and outer edge (ring forms)
   };
   struct GpuTexture {
     std::weak_ptr<Texture> owner;
@@ -44,14 +63,26 @@ class GlRenderer {
     GLuint name = 0;
     GLint viewProjection = -1, lightDirection = -1, viewDirection = -1, screenSize = -1;
   };
+  // Where this frame is drawn and how it reaches the window.
+  struct Surface {
+    GLuint framebuffer = 0;
+    int samples = 0;
+    bool kept = false;
+    bool hasAlpha = true;
+  };
 
-  bool buildProgram(const ProgramSource& source, Program& out);
+  bool buildProgram(const ProgramSource& source, const ProgramVariant& variant, Program& out);
+  // The program of a shader kind for a batch of that mesh binding that many textures (built on first use).
+  const Program& programFor(ShaderKind kind, std::size_t textures, bool forms);
   GpuMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
   GLuint textureFor(const std::shared_ptr<Texture>& texture);
-  void bindTextures(const std::vector<std::shared_ptr<Texture>>& textures);
-  void ensureTarget(glm::ivec2 size);
-  void releaseTarget();
-  void drawScene(const RenderFrame& frame, RenderStats& stats);
+  // Binds a batch's textures to the first `slots` units (white where it has none).
+  void bindTextures(const std::vector<std::shared_ptr<Texture>>& textures, int slots);
+  void readWindowFormat();
+  void paceSamples();
+  Surface beginSurface(glm::ivec2 size);
+  void present(const Surface& surface, glm::ivec2 size);
+  void drawScene(const RenderFrame& frame, const Surface& surface, RenderStats& stats);
   void drawUi(const RenderFrame& frame, RenderStats& stats);
   void drawShadows(const RenderFrame& frame, std::size_t firstInstance, RenderStats& stats);
   void bindInstances(std::size_t firstInstance);
@@ -60,8 +91,9 @@ class GlRenderer {
 
   const Api& gl_;
   bool ok_ = false;
-  int samples_ = 0;
-  std::map<ShaderKind, Program> programs_;
+  SampleCount sampleCount_;
+  // Scene programs by shader kind and variant.
+  std::map<std::pair<ShaderKind, ProgramVariant>, Program> programs_;
   Program uiProgram_;
   Program shadowProgram_;
   Program shadowResolveProgram_;
@@ -71,10 +103,16 @@ class GlRenderer {
   GLuint instanceBuffer_ = 0;
   GLuint uiVao_ = 0, uiVertexBuffer_ = 0, uiIndexBuffer_ = 0;
   std::size_t uiIndexQuads_ = 0;
-  GLuint targetFramebuffer_ = 0, targetColor_ = 0, targetDepth_ = 0;
-  GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;
-  glm::ivec2 targetSize_{0, 0};
-  bool targetFailed_ = false;
+  RenderTarget multisampled_;
+  RenderTarget plain_;  // the frame without multisampling, the resolve of a kept frame
+  bool windowHasAlpha_ = false;
+  bool windowMultisampled_ = false;
+  bool straightResolve_ = false;  // the window takes a resolve of our multisampled target
+  bool checkedStraightResolve_ = false;
+  bool keepNext_ = false;
+  bool lastKept_ = false;
+  bool warnedNoAlpha_ = false;
+  double lastDraw_ = -1.0;
   std::vector<InstanceData> instances_;
   std::vector<float> uiVertices_;
   std::int64_t frames_ = 0;

@@ -1,20 +1,30 @@
 #include "engine/backend/gl/gl_shaders.h"
 
+#include <string>
+
 namespace engine::gl {
 namespace {
 
-// Picks one of the bound textures; GLSL ES 3.00 only indexes sampler arrays with constants.
-#define PICSTACK_SAMPLE_SLOT                                   \
-  "uniform sampler2D u_textures[8];\n"                         \
-  "vec4 sampleSlot(int slot, vec2 uv) {\n"                     \
-  "  if (slot == 0) return texture(u_textures[0], uv);\n"      \
-  "  if (slot == 1) return texture(u_textures[1], uv);\n"      \
-  "  if (slot == 2) return texture(u_textures[2], uv);\n"      \
-  "  if (slot == 3) return texture(u_textures[3], uv);\n"      \
-  "  if (slot == 4) return texture(u_textures[4], uv);\n"      \
-  "  if (slot == 5) return texture(u_textures[5], uv);\n"      \
-  "  if (slot == 6) return texture(u_textures[6], uv);\n"      \
-  "  return texture(u_textures[7], uv);\n"                     \
+// Picks one of the bound textures; GLSL ES 3.00 only indexes sampler arrays with constants. A program
+// is built for 1, 2, 4 or 8 slots (PICSTACK_TEXTURE_SLOTS), and a batch drawn with the smallest that
+// holds its textures: a software rasteriser samples every texture a branch names, taken or not.
+#define PICSTACK_SAMPLE_SLOT                                     \
+  "uniform sampler2D u_textures[PICSTACK_TEXTURE_SLOTS];\n"     \
+  "vec4 sampleSlot(int slot, vec2 uv) {\n"                      \
+  "#if PICSTACK_TEXTURE_SLOTS >= 2\n"                           \
+  "  if (slot == 0) return texture(u_textures[0], uv);\n"       \
+  "#endif\n"                                                    \
+  "#if PICSTACK_TEXTURE_SLOTS >= 4\n"                           \
+  "  if (slot == 1) return texture(u_textures[1], uv);\n"       \
+  "  if (slot == 2) return texture(u_textures[2], uv);\n"       \
+  "#endif\n"                                                    \
+  "#if PICSTACK_TEXTURE_SLOTS >= 8\n"                           \
+  "  if (slot == 3) return texture(u_textures[3], uv);\n"       \
+  "  if (slot == 4) return texture(u_textures[4], uv);\n"       \
+  "  if (slot == 5) return texture(u_textures[5], uv);\n"       \
+  "  if (slot == 6) return texture(u_textures[6], uv);\n"       \
+  "#endif\n"                                                    \
+  "  return texture(u_textures[PICSTACK_TEXTURE_SLOTS - 1], uv);\n" \
   "}\n"
 
 // The per-instance inputs every instanced program reads (the layout the renderer fills).
@@ -43,7 +53,11 @@ out vec4 v_color;
 out vec2 v_form;
 out vec3 v_local;
 out float v_relief;
+out vec3 v_light;
+out float v_specular;
 flat out int v_slot;
+uniform vec3 u_lightDirection;
+uniform vec3 u_viewDirection;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   v_form = i_params.xy;
@@ -65,6 +79,14 @@ void main() {
   v_relief = (formVertex && a_normal.y > 0.5) ? 1.0 : 0.0;
   v_occlusion = a_occlusion;
   v_normal = n;
+  // Every face is flat and the camera orthographic, so the light is the same all over a face: worked
+  // out once a vertex instead of once a pixel. A sky above and a brighter bounce below: tops come
+  // out at the picture's own colour, walls stay in its hue, darker, instead of going grey.
+  float diffuse = max(dot(n, u_lightDirection), 0.0);
+  vec3 ambient = mix(vec3(0.40, 0.38, 0.44), vec3(0.575, 0.59, 0.64), 0.5 + 0.5 * n.y);
+  v_light = ambient + vec3(1.0, 0.96, 0.9) * (0.5 * diffuse);
+  vec3 h = normalize(u_lightDirection - u_viewDirection);
+  v_specular = pow(max(dot(n, h), 0.0), 40.0) * 0.06 * (1.0 - n.y);
   v_color = i_color;
   v_slot = int(i_params.z + 0.5);
   gl_Position = u_viewProjection * world;
@@ -72,19 +94,19 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
-in vec3 v_normal;
 in vec2 v_uv;
-in vec2 v_meshUv;
 in float v_occlusion;
 in vec4 v_color;
 in vec2 v_form;
 in vec3 v_local;
 in float v_relief;
+in vec3 v_light;
+in float v_specular;
 flat in int v_slot;
 uniform vec3 u_lightDirection;
-uniform vec3 u_viewDirection;
 out vec4 fragColor;
 )" PICSTACK_SAMPLE_SLOT R"(
+#if PICSTACK_RELIEF
 // The top of a ring: flat, in the picture's own colour, with a narrow bevel along each edge. Where two
 // rings meet the bevels make a V groove, lit on the side that faces the light and shaded on the other;
 // the outer edge of a stack catches the light the same way. Drawn per pixel and faded out where a ring
@@ -105,18 +127,15 @@ float ringRelief(vec3 local, vec2 form, vec3 light) {
   float crease = max(1.0 - smoothstep(0.0, 1.2 * pixel, toOuter), 1.0 - smoothstep(0.0, 1.2 * pixel, toInner));
   return 1.0 + shown * (0.11 * facing * (outerBevel - innerBevel) - 0.13 * crease);
 }
+#endif
 void main() {
   vec4 base = sampleSlot(v_slot, v_uv) * v_color;
-  vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, u_lightDirection), 0.0);
-  // A sky above and a brighter bounce below: tops come out at the picture's own colour, walls stay
-  // in its hue, darker, instead of going grey.
-  vec3 ambient = mix(vec3(0.40, 0.38, 0.44), vec3(0.575, 0.59, 0.64), 0.5 + 0.5 * n.y);
-  vec3 light = ambient + vec3(1.0, 0.96, 0.9) * (0.5 * diffuse);
-  vec3 h = normalize(u_lightDirection - u_viewDirection);
-  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.06 * (1.0 - n.y);
+#if PICSTACK_RELIEF
   float relief = v_relief > 0.5 ? ringRelief(v_local, v_form, u_lightDirection) : 1.0;
-  fragColor = vec4((base.rgb * light * relief + specular) * v_occlusion, base.a);
+#else
+  float relief = 1.0;
+#endif
+  fragColor = vec4((base.rgb * v_light * relief + v_specular) * v_occlusion, base.a);
 }
 )";
 
@@ -273,6 +292,11 @@ void main() {
 
 const char* programVersionLine(bool es) {
   return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+std::string programDefines(const ProgramVariant& variant) {
+  return "#define PICSTACK_TEXTURE_SLOTS " + std::to_string(variant.textureSlots) + "\n#define PICSTACK_RELIEF " +
+         (variant.relief ? "1" : "0") + "\n";
 }
 
 ProgramSource sceneProgram(ShaderKind kind) {

@@ -2,6 +2,9 @@
 // The GLSL of every program, written once for both GLSL ES 3.00 and GLSL 3.30: only the version
 // line differs, and programVersionLine gives it.
 
+#include <compare>
+#include <string>
+
 #include "engine/render/render_frame.h"
 
 namespace engine::gl {
@@ -13,6 +16,18 @@ struct ProgramSource {
 };
 
 const char* programVersionLine(bool es);
+// The programs that sample textures are built for this many texture slots (the smallest that holds a
+// batch's textures is used); the others ignore it.
+constexpr int kSlotVariants[] = {1, 2, 4, 8};
+// The forms one program source is built in: texture slots (one of kSlotVariants) and, for "lit",
+// whether it draws the grooves on the tops of ring forms (only batches of ring forms need them).
+struct ProgramVariant {
+  int textureSlots = 1;
+  bool relief = false;
+  auto operator<=>(const ProgramVariant&) const = default;
+};
+// The #define lines that select a variant, put after the version line.
+std::string programDefines(const ProgramVariant& variant);
 ProgramSource sceneProgram(ShaderKind kind);
 ProgramSource uiProgram();
 // Ground shadows into the target's alpha, then the picture darkened by that alpha.

@@ -67,8 +67,16 @@ struct SdlBackend::Impl {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  // One attempt at a window and a context of one API.
+  // One attempt at a window and a context of one API. An alpha channel is asked for first: the
+  // renderer lays the ground shadows down in it, and draws straight into such a window.
   bool tryContext(bool es, glm::ivec2 size, std::string& why) {
+    for (const int alpha : {8, 0})
+      if (tryContext(es, alpha, size, why)) return true;
+    return false;
+  }
+
+  bool tryContext(bool es, int alphaBits, glm::ivec2 size, std::string& why) {
+    const std::string label = std::string(es ? "ES 3.0" : "GL 3.3") + (alphaBits > 0 ? " with alpha" : "");
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -78,17 +86,18 @@ struct SdlBackend::Impl {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alphaBits);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window) {
-      why += std::string(es ? "ES 3.0" : "GL 3.3") + " window: " + SDL_GetError() + "; ";
+      why += label + " window: " + SDL_GetError() + "; ";
       return false;
     }
     context = SDL_GL_CreateContext(window);
     std::string missing;
     if (context && api.load(es, &SDL_GL_GetProcAddress, missing)) return true;
-    why += std::string(es ? "ES 3.0" : "GL 3.3") + " context: " + (context ? "no " + missing : std::string(SDL_GetError())) + "; ";
+    why += label + " context: " + (context ? "no " + missing : std::string(SDL_GetError())) + "; ";
     if (context) SDL_GL_DeleteContext(context);
     context = nullptr;
     SDL_DestroyWindow(window);
@@ -122,6 +131,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
   if (!impl->vsync) SDL_GL_SetSwapInterval(0);
   impl->renderer = std::make_unique<gl::GlRenderer>(impl->api, options.msaaSamples);
   if (!impl->renderer->ok()) return fail("the renderer's shaders do not build on this GL (see the log)");
+  // Frames that must repeat (screenshots) keep the count they start with, however long they take.
+  if (options.fixedStep) impl->renderer->holdSamples();
   if (options.audio) impl->sdlAudio = std::make_unique<SdlAudioDevice>();
   if (options.haptics) impl->sdlHaptics = std::make_unique<SdlHapticsDevice>();
   impl->frequency = std::max<Uint64>(SDL_GetPerformanceFrequency(), 1);
@@ -222,11 +233,14 @@ FrameInput SdlBackend::beginFrame() {
 
 void SdlBackend::render(const RenderFrame& frame) {
   if (paused()) return;
+  if (captureNext_ && !impl_->options.captureWindow) impl_->renderer->keepNextFrame();
   if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
     capture_ = std::move(pixels);
     captureNext_ = false;
   }
 }
+
+void SdlBackend::finishDrawing() { impl_->renderer->finish(); }
 
 void SdlBackend::endFrame(const Time& time) {
   if (paused()) return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/gl/sample_count.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_haptics_device.h"
 #include "engine/render/render_stats.h"
@@ -27,7 +28,13 @@ struct SdlBackendOptions {
   bool hidden = false;
   bool audio = true;
   bool haptics = true;
-  int msaaSamples = 4;
+  // Samples per pixel of the scene: gl::kChooseSamples lets the renderer choose for the GPU (none on
+  // a software rasteriser, else 4, fewer while frames run over budget); a number forces it.
+  int msaaSamples = gl::kChooseSamples;
+  // A captured frame is read back from the window as it was handed over, not from a target of the
+  // renderer's own: only where the window's pixels can be read (the offscreen driver), for tests of
+  // the way frames reach the window.
+  bool captureWindow = false;
 };
 
 class SdlBackend final : public Backend {
@@ -51,6 +58,8 @@ class SdlBackend final : public Backend {
   AudioDevice& audio() override;
   HapticsDevice& haptics() override;
 
+  // Waits until the GPU has drawn every frame handed over so far.
+  void finishDrawing();
   // What the last rendered frame cost.
   const RenderStats& renderStats() const { return stats_; }
 

@@ -39,6 +39,39 @@ TEST(RendererMaterial, ChangingTheOwnInstanceLeavesTheSharedMaterialAndOtherRend
   EXPECT_EQ(a.drawnMaterial()->shader(), "unlit");
 }
 
+TEST(Material, PropertiesReadBackByNameWhetherTheFrameReadsThemOrNot) {
+  Material m("ghost");
+  EXPECT_EQ(m.shaderKind(), engine::ShaderKind::Ghost);
+  m.setVector(Material::kImageRatio, {640, 768, 0, 0});
+  m.setVector("_Wobble", {1, 2, 3, 4});
+  m.setVector("_Wobble", {5, 6, 7, 8});
+  m.setColor(Material::kMainColor, {1, 0, 0, 1});
+  m.setColor("_Rim", {0, 1, 0, 1});
+  const auto picture = engine::Texture::solid("picture", engine::Color::white());
+  m.setTexture(Material::kMainTexture, picture);
+
+  // What the frame reads without a name is what the name gives.
+  EXPECT_EQ(m.imageRatio(), glm::vec4(640, 768, 0, 0));
+  EXPECT_EQ(m.vector(Material::kImageRatio), glm::vec4(640, 768, 0, 0));
+  EXPECT_FALSE(m.textureOffset().has_value());
+  EXPECT_FALSE(m.hasVector(Material::kTextureOffset));
+  EXPECT_EQ(m.mainColor(), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(m.mainTexture(), picture);
+  EXPECT_EQ(m.texture(Material::kMainTexture), picture);
+  // Other names are kept beside them, the latest value of each.
+  EXPECT_EQ(m.vector("_Wobble"), glm::vec4(5, 6, 7, 8));
+  EXPECT_TRUE(m.hasVector("_Wobble"));
+  EXPECT_EQ(m.color("_Rim"), (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(m.color("_Unset"), engine::Color::white());
+  EXPECT_EQ(m.vector("_Unset"), glm::vec4(0.0f));
+  EXPECT_EQ(m.texture("_Unset"), nullptr);
+
+  m.setShader("toon");
+  EXPECT_FALSE(m.shaderKind().has_value()) << "no shader has that name";
+  m.setShader(engine::shaders::kNeon);
+  EXPECT_EQ(m.shaderKind(), engine::ShaderKind::Neon);
+}
+
 TEST(RendererMaterial, WithoutASharedMaterialTheInstanceUsesTheRenderersOwnShader) {
   testing_support::TestEngine t;
   engine::SceneObject& o = t.scene().createObject("O");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/meshes.h"
@@ -27,10 +29,20 @@ struct FrameFixture {
     builder.build(t.engine, frame);
     return frame;
   }
-  const DrawBatch* batchOf(const RenderFrame& frame, const std::shared_ptr<const engine::Mesh>& mesh) {
+  // The first batch of the mesh (with that texture among its own, when one is given).
+  const DrawBatch* batchOf(const RenderFrame& frame, const std::shared_ptr<const engine::Mesh>& mesh,
+                           const std::shared_ptr<engine::Texture>& texture = nullptr) {
     for (const DrawBatch& b : frame.batches)
-      if (b.mesh == mesh) return &b;
+      if (b.mesh == mesh && (!texture || std::find(b.textures.begin(), b.textures.end(), texture) != b.textures.end()))
+        return &b;
     return nullptr;
+  }
+  // Every instance of the mesh, whichever batch holds it.
+  std::vector<engine::InstanceData> instancesOf(const RenderFrame& frame, const std::shared_ptr<const engine::Mesh>& mesh) {
+    std::vector<engine::InstanceData> out;
+    for (const DrawBatch& b : frame.batches)
+      if (b.mesh == mesh) out.insert(out.end(), b.instances.begin(), b.instances.end());
+    return out;
   }
   testing_support::TestEngine t;
   engine::FrameBuilder builder;
@@ -60,18 +72,39 @@ TEST(FrameBatching, ABigBoardCostsAtMostSixteenDrawCalls) {
   EXPECT_EQ(rings->instances.size(), 9u * 2 + 4 + 5 + 3);
 }
 
-TEST(FrameBatching, TexturesBeyondTheSlotsOfOneBatchStartAnother) {
+TEST(FrameBatching, BlendedTexturesBeyondTheSlotsOfOneBatchStartAnother) {
   FrameFixture f;
   f.t.scene().createObject("Camera").addComponent<engine::Camera>().setMain(true);
   for (int i = 0; i < 20; ++i) {
-    auto& cube = f.t.scene().createObject("Cube").addComponent<MeshRenderer>(engine::meshes::cube());
-    cube.material().setMainTexture(engine::Texture::solid("t" + std::to_string(i % 10), {1, 1, 1, 1}));
+    auto& cube = f.t.scene().createObject("Glass").addComponent<MeshRenderer>(engine::meshes::cube());
+    cube.material().setMainTexture(engine::Texture::solid("t" + std::to_string(i), {1, 1, 1, 1}));
+    cube.material().setMainColor({1, 1, 1, 0.5f});
   }
   const RenderFrame frame = f.build();
   ASSERT_EQ(frame.batches.size(), 3u);  // 20 textures, 8 a batch
   for (const DrawBatch& b : frame.batches) {
+    EXPECT_EQ(b.blend, engine::BlendMode::Alpha);
     EXPECT_LE(b.textures.size(), static_cast<std::size_t>(engine::kMaxBatchTextures));
     for (const engine::InstanceData& i : b.instances) EXPECT_LT(static_cast<std::size_t>(i.params.z), b.textures.size());
+  }
+}
+
+TEST(FrameBatching, AnOpaqueBatchKeepsToOneTexture) {
+  FrameFixture f;
+  f.t.scene().createObject("Camera").addComponent<engine::Camera>().setMain(true);
+  std::vector<std::shared_ptr<engine::Texture>> textures;
+  for (int i = 0; i < 3; ++i) textures.push_back(engine::Texture::solid("t" + std::to_string(i), {1, 1, 1, 1}));
+  textures.push_back(nullptr);  // plain white is a texture of its own too
+  // Interleaved, as the board adds its border and filler cubes.
+  for (int i = 0; i < 12; ++i)
+    f.t.scene().createObject("Cube").addComponent<MeshRenderer>(engine::meshes::cube()).material().setMainTexture(
+        textures[static_cast<std::size_t>(i % 4)]);
+  const RenderFrame frame = f.build();
+  ASSERT_EQ(frame.batches.size(), 4u);
+  for (const DrawBatch& b : frame.batches) {
+    ASSERT_EQ(b.textures.size(), 1u);
+    EXPECT_EQ(b.instances.size(), 3u);
+    for (const engine::InstanceData& i : b.instances) EXPECT_EQ(i.params.z, 0.0f);
   }
 }
 
@@ -81,7 +114,7 @@ TEST(FrameBatching, PictureMappingFollowsTheMaterialsProperties) {
   const RenderFrame frame = f.build();
 
   // Board slots: world mapping, 128 pixels of the 640 x 768 picture per cell.
-  const DrawBatch* slots = f.batchOf(frame, engine::meshes::tile());
+  const DrawBatch* slots = f.batchOf(frame, engine::meshes::tile(), demo.picture);
   ASSERT_NE(slots, nullptr);
   const engine::InstanceData& slot = slots->instances.front();
   EXPECT_EQ(slot.params.w, static_cast<float>(engine::PictureMapping::World));
@@ -106,9 +139,8 @@ TEST(FrameBatching, PictureMappingFollowsTheMaterialsProperties) {
   EXPECT_EQ(onSpawnSlot, 9);
 
   // Filler cubes repeat their picture once per cell; every lit batch draws before the blended ones.
-  const DrawBatch* cubes = f.batchOf(frame, engine::meshes::cube());
-  ASSERT_NE(cubes, nullptr);
-  const bool fillerTiles = std::any_of(cubes->instances.begin(), cubes->instances.end(), [](const engine::InstanceData& i) {
+  const std::vector<engine::InstanceData> cubes = f.instancesOf(frame, engine::meshes::cube());
+  const bool fillerTiles = std::any_of(cubes.begin(), cubes.end(), [](const engine::InstanceData& i) {
     return i.map.z == 1.0f && i.map.w == 1.0f;
   });
   EXPECT_TRUE(fillerTiles);
@@ -132,6 +164,26 @@ TEST(FrameBatching, BlendedInstancesDrawFarToNear) {
   const auto& i = frame.batches[0].instances;
   EXPECT_EQ(i[0].model[3].z, 8.0f);
   EXPECT_EQ(i[2].model[3].z, 2.0f);
+}
+
+TEST(FrameBatching, OpaqueBatchesDrawNearToFarWithAHigherSortingOrderAfterThem) {
+  FrameFixture f;
+  f.t.scene().createObject("Camera").addComponent<engine::Camera>().setMain(true);
+  // The backdrop's way: right in front of the camera, but drawn after everything it lies under.
+  auto& ground = f.t.scene().createObject("Ground").addComponent<MeshRenderer>(engine::meshes::tile());
+  ground.transform().setPosition({0, 0, 1});
+  ground.sortingOrder = 1;
+  for (float z : {8.0f, 2.0f, 5.0f}) {
+    auto& cube = f.t.scene().createObject("Cube").addComponent<MeshRenderer>(engine::meshes::cube());
+    cube.transform().setPosition({0, 0, z});
+    cube.material().setMainTexture(engine::Texture::solid("at " + std::to_string(z), {1, 1, 1, 1}));
+  }
+  const RenderFrame frame = f.build();
+  ASSERT_EQ(frame.batches.size(), 4u);
+  std::vector<float> order;
+  for (const DrawBatch& b : frame.batches) order.push_back(b.instances.front().model[3].z);
+  EXPECT_EQ(order, (std::vector<float>{2.0f, 5.0f, 8.0f, 1.0f}));
+  EXPECT_EQ(frame.batches.back().mesh, engine::meshes::tile());
 }
 
 TEST(FrameBatching, OnlyActiveEnabledRenderersWithSomethingToDrawAreDrawn) {

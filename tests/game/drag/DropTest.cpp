@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "tests/game/drag/DragFixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace {
 
 using namespace drag_testing;
+namespace curves = testing_support::curves;
 
 // A board of 3 x 3 cells (cell t: interior row t / 3, column t % 3). Cells 1 and 2 start with a
 // standing stack (parents of type 2 and 7); four stacks wait to be placed, three of them dealt.
@@ -42,7 +44,8 @@ TEST(DropTest, AStackDroppedOnItsOwnCellStaysThereAndItsSpawnSlotIsRefilled) {
   ASSERT_EQ(f.spawn(0)->piece.get(), first);
   ASSERT_FALSE(waiting->slot);
 
-  f.dragTo(*first, at(f.cell(0)));
+  // Let go with its corner over the border: the ray under the stack's middle finds the cell.
+  f.dragTo(*first, at(f.cell(0)) - glm::vec3(0.3f, 0.0f, 0.3f));
   EXPECT_FALSE(f.drag->isTouching());
   f.frames(90);
 
@@ -92,6 +95,28 @@ TEST(DropTest, MergingKeepsTheLargerParentAndAppendsTheOtherStackInOrder) {
     EXPECT_EQ(dropped->slot.get(), f.cell(c.cell));
     EXPECT_EQ(f.spawn(c.dropped)->piece.get(), f.stack(3)) << "the emptied spawn slot is refilled";
   }
+}
+
+// Two stacks of the same cell merged on a spawn slot stay there as one stack that can still be picked up.
+TEST(DropTest, AMergeOnASpawnSlotBouncesAndKeepsTheStackPickable) {
+  WrapperLevelData level;
+  level.LevelData = {{1, 2, 0}, {5, 6, 0}};
+  DragFixture f(level);
+  f.start();
+  Piece* standing = f.stack(0);
+  Piece* dropped = f.stack(1);
+
+  f.dropOn(*dropped, at(f.spawn(0)));
+  EXPECT_EQ(f.spawn(0)->piece.get(), dropped);
+  EXPECT_EQ(TypesOf(dropped->ContainPiece), (std::vector<int>{6, 1, 2}));
+  EXPECT_TRUE(colliderOn(dropped)) << "on a spawn slot the merged stack can be taken again";
+  EXPECT_FALSE(colliderOn(standing));
+  EXPECT_FALSE(f.spawn(1)->piece);
+  EXPECT_TRUE(f.spy->shakeTimes.empty());
+
+  f.dropOn(*dropped, at(f.cell(0)));
+  EXPECT_EQ(f.cell(0)->piece.get(), dropped);
+  expectAllAt(*dropped, at(f.cell(0)));
 }
 
 TEST(DropTest, TheDropThatCompletesTheLastCellWinsTheLevel) {
@@ -144,6 +169,48 @@ TEST(DropTest, RefusedDropsFlyBackToTheirSpawnSlot) {
     expectAllAt(*first, at(f.spawn(0)));
     EXPECT_TRUE(colliderOn(first)) << "it can be picked up again";
     EXPECT_FALSE(f.stack(3)->slot) << "nothing was dealt";
+  }
+}
+
+// A released stack and its trailing pieces fly to where they go in 0.2 s, easing out (the tweening
+// library's default curve, out-quad).
+TEST(DropTest, TheReleaseFlightTakesTwoTenthsEasingOut) {
+  struct Case {
+    const char* what;
+    glm::vec3 to;     // where the finger takes the stack's corner
+    bool accepted;    // lands on cell 0, or flies back to spawn slot 0
+  };
+  const Case cases[] = {{"onto its own cell", {1.3f, 0.0f, 1.3f}, true}, {"beside the board", {-3.0f, 0.0f, 1.0f}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DragFixture f(MergeLevel());
+    f.start();
+    Piece* first = f.stack(0);
+    Piece* trailing = first->ContainPiece[0].get();
+    const glm::vec3 goal = c.accepted ? at(f.cell(0)) : at(f.spawn(0));
+    const glm::vec2 from = f.grip(*first);
+    f.backend().play(engine::FingerScript().down(from).dragTo(from + f.screenOf(c.to) - f.screenOf(at(f.spawn(0))), 10).up());
+    bool held = false;
+    for (int k = 0; k < 30 && !(held && !f.drag->isTouching()); ++k) {
+      f.frame();
+      held = held || f.drag->isTouching();
+    }
+    ASSERT_TRUE(held && !f.drag->isTouching());
+    // The release frame: the flights are made and start with the next frame.
+    const glm::vec3 from0 = first->transform().position();
+    const glm::vec3 from1 = trailing->transform().position();
+    ASSERT_GT(glm::distance(from0, goal), 0.3f);
+    f.frames(6);
+    const auto flown = [](glm::vec3 a, glm::vec3 b, double t) { return a + (b - a) * static_cast<float>(curves::outQuad(t)); };
+    EXPECT_NEAR(glm::distance(first->transform().position(), flown(from0, goal, 0.5)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(trailing->transform().position(), flown(from1, goal, 0.5)), 0.0f, 1e-4f);
+    f.frames(5);
+    EXPECT_GT(glm::distance(first->transform().position(), goal), 1e-3f) << "not there before 0.2 s";
+    EXPECT_FALSE(f.cell(0)->piece) << "no landing before it";
+    f.frame();
+    EXPECT_EQ(first->transform().position(), goal);
+    EXPECT_EQ(trailing->transform().position(), goal);
+    EXPECT_EQ(f.cell(0)->piece.get(), c.accepted ? first : nullptr);
   }
 }
 
@@ -238,6 +305,74 @@ TEST(DropTest, ALandingOnAnotherCellsStackFliesBackInsteadOfMerging) {
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+// The second hint comes at one landing only: while the tutorial is pending (Tutorial exactly 0), the
+// level's second stack merges with a stack of its cell, and exactly one cell is complete.
+TEST(DropTest, TheSecondHintShowsOnlyWhenTheSecondStackMergesWithOneCellComplete) {
+  // Cell 1 stands with a type-2 parent, cell 2 with a type-7 one. Level A's second stack (type 5)
+  // takes cell 1's stack in; level B's (type 4) is taken in by cell 2's; level C's lands on the empty
+  // cell 4.
+  const auto levelWithSecond = [](std::vector<int> second) {
+    WrapperLevelData level;
+    level.FullSlots = {{2, 3, 1}, {7, 8, 2}};
+    level.LevelData = {{1, 2, 0}, std::move(second), {5, 6, 1}};
+    return level;
+  };
+  const WrapperLevelData a = levelWithSecond({5, 6, 1}), b = levelWithSecond({4, 1, 2}), c = levelWithSecond({5, 6, 4});
+  struct Case {
+    const char* what;
+    const WrapperLevelData* level;
+    std::size_t dropped;
+    int cell;
+    int tutorial;
+    int completed;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the second stack takes the standing one in", &a, 1, 1, 0, 1, true},
+      {"the second stack is taken in by the standing one", &b, 1, 2, 0, 1, true},
+      {"the tutorial is done", &a, 1, 1, 1, 1, false},
+      {"the tutorial flag is stored as 2", &a, 1, 1, 2, 1, false},
+      {"no cell is complete", &a, 1, 1, 0, 0, false},
+      {"two cells are complete", &a, 1, 1, 0, 2, false},
+      {"the third stack merges", &b, 2, 1, 0, 1, false},
+      {"the second stack lands on its empty cell", &c, 1, 4, 0, 1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DragFixture f(*k.level);  // the tutorial flag is 1 as the scene starts: no demonstration
+    f.start();
+    f.model->Tutorial(k.tutorial);
+    f.board->_complatedPieceCount = k.completed;
+    Piece* dropped = f.stack(k.dropped);
+    f.dropOn(*dropped, at(f.cell(k.cell)));
+    ASSERT_EQ(dropped->slot.get(), f.cell(k.cell)) << "it landed";
+    EXPECT_EQ(f.hint2->activeSelf(), k.shown);
+  }
+}
+
+// Both hints go at the next pick-up and when the level restarts.
+TEST(DropTest, AShownHintGoesAtThePickUpAndOnARestart) {
+  struct Case {
+    bool second;  // which hint shows
+    bool restart;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.second ? "second" : "first") + " hint, " + (c.restart ? "restart" : "pick-up"));
+    DragFixture f(MergeLevel());
+    f.start();
+    engine::SceneObject* shown = c.second ? f.hint2 : f.hint;
+    shown->setActive(true);
+    if (c.restart) {
+      f.drag->Receive(EventRestartLevel());
+    } else {
+      f.backend().play(engine::FingerScript().down(f.grip(*f.stack(0))).hold(3).up());
+      f.frame();
+      ASSERT_TRUE(f.drag->isTouching());
+    }
+    EXPECT_FALSE(shown->activeSelf());
+  }
+}
+
 TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
   WrapperLevelData level;
   level.LevelData = {{1, 2, 3, 0}};
@@ -252,8 +387,10 @@ TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
   f.frame();
   ASSERT_TRUE(f.drag->isTouching());
   ASSERT_EQ(f.drag->BodyParts.size(), 2u);
-  // Raised to 0.25 at the pick-up, then the pick-up frame's first trailing step towards the held piece.
-  EXPECT_NEAR(trail0->transform().localPosition().y, 0.25f * 0.9f, 1e-5f);
+  // Raised to 0.25 above its place at the pick-up, then the pick-up frame's first trailing step
+  // towards the held piece, which stands on that place.
+  EXPECT_NEAR(glm::distance(trail0->transform().position(), at(f.spawn(0)) + glm::vec3(0.0f, 0.25f * 0.9f, 0.0f)),
+              0.0f, 1e-5f);
 
   // The held piece is moved by hand (the finger stays still), one known position per frame.
   std::vector<glm::vec3> path{held->transform().position()};

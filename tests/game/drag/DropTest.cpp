@@ -177,10 +177,11 @@ TEST(DropTest, RefusedDropsFlyBackToTheirSpawnSlot) {
 TEST(DropTest, TheReleaseFlightTakesTwoTenthsEasingOut) {
   struct Case {
     const char* what;
-    glm::vec3 to;     // where the finger takes the stack's corner
-    bool accepted;    // lands on cell 0, or flies back to spawn slot 0
+    glm::vec3 to;   // where the finger takes the stack's corner
+    bool accepted;  // lands on cell 0, or flies back to spawn slot 0
   };
-  const Case cases[] = {{"onto its own cell", {1.3f, 0.0f, 1.3f}, true}, {"beside the board", {-3.0f, 0.0f, 1.0f}, false}};
+  const Case cases[] = {{"onto its own cell", {1.3f, 0.0f, 1.3f}, true},
+                        {"beside the board", {-3.0f, 0.0f, 1.0f}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DragFixture f(MergeLevel());
@@ -189,7 +190,8 @@ TEST(DropTest, TheReleaseFlightTakesTwoTenthsEasingOut) {
     Piece* trailing = first->ContainPiece[0].get();
     const glm::vec3 goal = c.accepted ? at(f.cell(0)) : at(f.spawn(0));
     const glm::vec2 from = f.grip(*first);
-    f.backend().play(engine::FingerScript().down(from).dragTo(from + f.screenOf(c.to) - f.screenOf(at(f.spawn(0))), 10).up());
+    const glm::vec2 by = f.screenOf(c.to) - f.screenOf(at(f.spawn(0)));
+    f.backend().play(engine::FingerScript().down(from).dragTo(from + by, 10).up());
     bool held = false;
     for (int k = 0; k < 30 && !(held && !f.drag->isTouching()); ++k) {
       f.frame();
@@ -201,7 +203,9 @@ TEST(DropTest, TheReleaseFlightTakesTwoTenthsEasingOut) {
     const glm::vec3 from1 = trailing->transform().position();
     ASSERT_GT(glm::distance(from0, goal), 0.3f);
     f.frames(6);
-    const auto flown = [](glm::vec3 a, glm::vec3 b, double t) { return a + (b - a) * static_cast<float>(curves::outQuad(t)); };
+    const auto flown = [](glm::vec3 a, glm::vec3 b, double t) {
+      return a + (b - a) * static_cast<float>(curves::outQuad(t));
+    };
     EXPECT_NEAR(glm::distance(first->transform().position(), flown(from0, goal, 0.5)), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(trailing->transform().position(), flown(from1, goal, 0.5)), 0.0f, 1e-4f);
     f.frames(5);

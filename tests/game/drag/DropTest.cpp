@@ -97,6 +97,28 @@ TEST(DropTest, MergingKeepsTheLargerParentAndAppendsTheOtherStackInOrder) {
   }
 }
 
+// A stack dropped on a standing stack of its cell whose parent has the same segment type merges
+// nothing and does not bounce: the standing stack keeps the slot.
+TEST(DropTest, ADropOnAStandingStackWithAParentOfTheSameTypeMergesNothing) {
+  WrapperLevelData level;
+  level.FullSlots = {{2, 3, 1}};
+  level.LevelData = {{2, 6, 1}};
+  DragFixture f(level);
+  f.start();
+  Piece* standing = f.cell(1)->piece.get();
+  Piece* dropped = f.stack(0);
+  ASSERT_TRUE(standing && dropped);
+  f.backend().haptics().clear();
+
+  f.dropOn(*dropped, at(f.cell(1)));
+  EXPECT_EQ(f.cell(1)->piece.get(), standing);
+  EXPECT_EQ(dropped->slot.get(), f.cell(1));
+  EXPECT_EQ(TypesOf(standing->ContainPiece), std::vector<int>{3});
+  EXPECT_EQ(TypesOf(dropped->ContainPiece), std::vector<int>{6});
+  EXPECT_TRUE(f.effects->empty()) << "no bounce, so no neon plane";
+  EXPECT_FALSE(f.spawn(0)->piece) << "its spawn slot was let go";
+}
+
 // Two stacks of the same cell merged on a spawn slot stay there as one stack that can still be picked up.
 TEST(DropTest, AMergeOnASpawnSlotBouncesAndKeepsTheStackPickable) {
   WrapperLevelData level;

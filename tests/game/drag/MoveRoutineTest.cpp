@@ -186,10 +186,13 @@ TEST(MoveRoutineTest, TheBounceWaveTimesItsPiecesAndCompletesANineStackOnItsCell
     const std::vector<Piece*> stack = StackOf(*piece);
     ASSERT_EQ(stack.size(), c.tenPieces ? 10u : 9u);
     f.backend().haptics().clear();
+    f.model->Sound(1);
+    for (Piece* p : stack) p->isUp = true;
     const int completedBefore = f.board->_complatedPieceCount;
 
     const double t0 = f.time();
     f.drag->startRoutine(f.drag->MoveRoutine(piece, MovementType::Shake, false));
+    for (Piece* p : stack) EXPECT_FALSE(p->isUp);
     EXPECT_EQ(piece->IsComplated, c.completes);
     ASSERT_EQ(f.spy->shakeTimes.size(), c.completes ? 1u : 0u);
     if (c.completes) {
@@ -199,7 +202,7 @@ TEST(MoveRoutineTest, TheBounceWaveTimesItsPiecesAndCompletesANineStackOnItsCell
 
     HolderWatch wave(stack);
     int planeAt = -1;
-    for (int k = 1; k <= 90; ++k) {
+    for (int k = 1; k <= 110; ++k) {  // the plane grows 0.1 s a piece once it shows
       f.frame();
       wave.sample(f.time());
       if (planeAt < 0 && f.engine().scene().find("NeonPlane")) planeAt = k;
@@ -220,8 +223,13 @@ TEST(MoveRoutineTest, TheBounceWaveTimesItsPiecesAndCompletesANineStackOnItsCell
       EXPECT_GT(wave.top[j], 1.0f) << j;
       EXPECT_NEAR(HolderHeight(*stack[j]), 0.0f, 1e-4f) << j;
     }
-    // The neon plane starts when the last piece begins to rise.
+    // The neon plane starts when the last piece begins to rise, and ends with the effect of a
+    // completed cell or of a plain landing, and the second pop.
     EXPECT_EQ(planeAt, c.planeFrame);
+    EXPECT_EQ(*f.effects, std::vector<std::string>{c.completes ? "ParticlesEnd" : "Particles"});
+    const auto plays = f.backend().audio().oneShots();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "Pop2");
     EXPECT_EQ(pulses(f), c.pulses);
 
     // A second bounce never reports the stack again.

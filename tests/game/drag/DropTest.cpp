@@ -292,10 +292,17 @@ TEST(DropTest, PickingTheSameStackUpWhileItFliesCancelsItsLanding) {
   DragFixture f(MergeLevel());
   f.start();
   Piece* first = f.stack(0);
+  Piece* trailing = first->ContainPiece[0].get();
   f.dragTo(*first, at(f.cell(0)));
   f.frames(3);
   f.backend().play(engine::FingerScript().down(f.grip(*first)).dragTo(f.screenOf({-3.0f, 0.0f, 0.0f}), 6).up());
-  f.frames(8);
+  f.frame();
+  // The trailing piece's flight, stopped, puts it where it was flying; from there it hangs 0.25 up
+  // and takes its first trailing step, a tenth of the way to the held piece.
+  const glm::vec3 snapped = at(f.cell(0)) + glm::vec3(0.0f, 0.25f, 0.0f);
+  const glm::vec3 held = first->transform().position();
+  EXPECT_NEAR(glm::distance(trailing->transform().position(), snapped + (held - snapped) * 0.1f), 0.0f, 1e-4f);
+  f.frames(7);
   EXPECT_FALSE(f.cell(0)->piece) << "the cancelled flight never landed";
   f.frames(60);
   EXPECT_EQ(first->slot.get(), f.spawn(0)) << "held again with its previous slot, so it flies back there";
@@ -434,6 +441,14 @@ TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
     EXPECT_NEAR(glm::length(trail0->transform().position() - want0), 0.0f, 1e-5f) << "frame " << k;
     EXPECT_NEAR(glm::length(trail1->transform().position() - want1), 0.0f, 1e-5f) << "frame " << k;
   }
+
+  // The next pick-up starts a history of its own.
+  f.frames(60);
+  ASSERT_FALSE(f.drag->isTouching());
+  f.backend().play(engine::FingerScript().down(f.grip(*held)).hold(3).up());
+  f.frame();
+  EXPECT_EQ(f.drag->PositionsHistory.size(), 1u);
+  EXPECT_EQ(f.drag->BodyParts.size(), 2u);
 }
 
 TEST(DropTest, ADestroyedHeldPieceStopsTheTrailingWithAnError) {

@@ -128,6 +128,21 @@ TEST(SettingsMenu, EveryMoveFadeAndTurnTakesItsOwnDurationAndEase) {
   EXPECT_TRUE(gearAt(180.0 * curves::outQuad(6.0 / 15.0)));
 }
 
+// An expand clicked while the items still fade out starts their fade-in from nothing, not from where
+// the fade-out has got to.
+TEST(SettingsMenu, AnExpandWhileTheItemsFadeOutFadesThemInFromNothing) {
+  MenuFixture f(3);
+  f.menu->collapseFadeDuration = 1.0f;
+  f.tap(*f.gear);
+  f.seconds(0.5f);
+  f.tap(*f.gear);
+  f.t.frames(3);
+  ASSERT_GT(f.itemAlpha(0), 0.5f) << "still mostly shown";
+  f.tap(*f.gear);
+  f.t.frames(3);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(f.itemAlpha(i), curves::outQuad(3.0 / 9.0), 1e-4) << "item " << i;
+}
+
 TEST(SettingsMenu, WithoutItemsAClickOnlyTurnsTheButton) {
   MenuFixture f(0);
   for (int click = 0; click < 2; ++click) {

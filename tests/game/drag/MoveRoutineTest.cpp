@@ -322,7 +322,14 @@ TEST(MoveRoutineTest, TheEndWaveOfAOneCellBoardBouncesThatStackAfterEightTenths)
   HolderWatch wave({byType[5], byType[3], byType[2], byType[1]});
   const double t0 = f.time();
   f.drag->EndAnim();
-  wave.run(f, 90);
+  wave.run(f, 53);
+  // The largest piece rises from 0.85 s, 1.2 in 0.16 s, linearly.
+  EXPECT_NEAR(HolderHeight(*byType[5]), 1.2 * (53.0 / 60.0 - 0.85) / 0.16, 1e-4);
+  wave.run(f, 7);
+  // From 0.9 s, as the next one starts to rise, it falls back from where it had got to (0.375); the
+  // fall, made later, has the last word.
+  EXPECT_NEAR(HolderHeight(*byType[5]), 0.375 * (1.0 - 0.1 / 0.16), 1e-4);
+  wave.run(f, 30);
   for (std::size_t i = 0; i < 4; ++i)
     EXPECT_NEAR(wave.started[i] - t0, 0.8 + 0.05 * static_cast<double>(i + 1), kSlack + kFrame) << i;
 }

@@ -262,11 +262,11 @@ TEST(BadLevelData, MissingCameraEntryFramesTheBoardByDefault) {
   w.start();
   EXPECT_TRUE(log.contains(LogLevel::Warning, "no placement for a board of 7 rows x 7 columns"));
   EXPECT_TRUE(log.errors().empty());
-  const CameraPlacement expected = DefaultCameraPlacement(7, 7);
+  // The framing the game's own camera file gives a 7 x 7 board (written with three decimals).
   const engine::Transform& cam = w.virtualCamera->sceneObject().transform();
-  EXPECT_NEAR(glm::distance(cam.position(), expected.position), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(cam.position(), glm::vec3(3.5f, 17.219f, -7.176f)), 0.0f, 2e-3f);
   EXPECT_NEAR(cam.eulerAngles().x, 60.0f, 1e-3f);
-  EXPECT_FLOAT_EQ(w.virtualCamera->orthographicSize, expected.orthographicSize);
+  EXPECT_NEAR(w.virtualCamera->orthographicSize, 6.756f, 1e-3f);
 }
 
 TEST(BadLevelData, CameraFileProblemsAreSaidAndABadEntryCostsOnlyItsOwnBoard) {

@@ -13,6 +13,13 @@ namespace {
 using engine::CaptureSink;
 using engine::LogLevel;
 
+// The entries of the game's own camera file, data/LevelDatas/Camera.json.
+nlohmann::json DataCameraEntries() {
+  std::ifstream file(fs::path(PICSTACK_DATA_DIR) / "LevelDatas" / "Camera.json");
+  EXPECT_TRUE(file) << "data/LevelDatas/Camera.json";
+  return file ? nlohmann::json::parse(file).at("CameraDatas") : nlohmann::json::array();
+}
+
 struct Started {
   explicit Started(const char* level = kFiveStacks) {
     data.level(0, level);
@@ -263,10 +270,14 @@ TEST(BadLevelData, MissingCameraEntryFramesTheBoardByDefault) {
   EXPECT_TRUE(log.contains(LogLevel::Warning, "no placement for a board of 7 rows x 7 columns"));
   EXPECT_TRUE(log.errors().empty());
   // The framing the game's own camera file gives a 7 x 7 board (written with three decimals).
+  nlohmann::json seven;
+  for (const nlohmann::json& e : DataCameraEntries())
+    if (e.at("RowCount") == 7 && e.at("ColumnCount") == 7) seven = e;
+  ASSERT_FALSE(seven.is_null()) << "data/LevelDatas/Camera.json has an entry for 7 x 7";
   const engine::Transform& cam = w.virtualCamera->sceneObject().transform();
-  EXPECT_NEAR(glm::distance(cam.position(), glm::vec3(3.5f, 17.219f, -7.176f)), 0.0f, 2e-3f);
-  EXPECT_NEAR(cam.eulerAngles().x, 60.0f, 1e-3f);
-  EXPECT_NEAR(w.virtualCamera->orthographicSize, 6.756f, 1e-3f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(cam.position()[i], seven.at("Position").at(i).get<float>(), 1e-3f) << i;
+  EXPECT_NEAR(cam.eulerAngles().x, seven.at("Rotation").at(0).get<float>(), 1e-3f);
+  EXPECT_NEAR(w.virtualCamera->orthographicSize, seven.at("OSize").get<float>(), 1e-3f);
 }
 
 TEST(BadLevelData, CameraFileProblemsAreSaidAndABadEntryCostsOnlyItsOwnBoard) {
@@ -316,9 +327,7 @@ TEST(BadLevelData, CameraFileProblemsAreSaidAndABadEntryCostsOnlyItsOwnBoard) {
 
 // The fallback framing is the one the data's camera file was written with: every entry of the file.
 TEST(BadLevelData, DefaultCameraPlacementMatchesTheCameraFileOfTheData) {
-  std::ifstream file(fs::path(PICSTACK_DATA_DIR) / "LevelDatas" / "Camera.json");
-  ASSERT_TRUE(file) << "data/LevelDatas/Camera.json";
-  const nlohmann::json entries = nlohmann::json::parse(file).at("CameraDatas");
+  const nlohmann::json entries = DataCameraEntries();
   ASSERT_GE(entries.size(), 2u);
   for (const nlohmann::json& e : entries) {
     const int rows = e.at("RowCount"), columns = e.at("ColumnCount");

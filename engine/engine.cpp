@@ -80,9 +80,19 @@ Engine::Engine(Backend& backend, EngineOptions options)
       scenes_(std::make_unique<SceneManager>(*this)),
       frameBuilder_(std::make_unique<FrameBuilder>()),
       frame_(std::make_unique<RenderFrame>()),
-      scene_(std::make_unique<Scene>(*this)) {}
+      scene_(std::make_unique<Scene>(*this)) {
+  backend_.setBackgroundHandler([this] { enterBackground(); });
+}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+  backend_.setBackgroundHandler(nullptr);
+  scene_.reset();
+}
+
+void Engine::enterBackground() {
+  onEnterBackground_.invoke(nullptr);
+  store_->sync();
+}
 
 glm::ivec2 Engine::screenSize() const { return backend_.screenSize(); }
 glm::ivec4 Engine::safeArea() const { return backend_.safeArea(); }

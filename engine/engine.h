@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/app_data.h"
+#include "engine/core/listeners.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -77,6 +78,10 @@ class Engine {
   // fingers the same way whatever the backend.
   void queuePointer(const PointerEvent& event);
 
+  // Run when the app goes to the background, between two frames, before the backend pauses: what
+  // must survive being ended there is saved here. The store is made safe from a power cut after them.
+  Listeners<>& onEnterBackground() { return onEnterBackground_; }
+
   // Runs one frame.
   void runFrame();
   // The draw list of the last frame, as the backend was given it.
@@ -111,7 +116,10 @@ class Engine {
   // Last, so that it goes first: destroying its objects runs steps that use the services above.
   std::unique_ptr<Scene> scene_;
   std::vector<PointerEvent> queuedPointers_;
+  Listeners<> onEnterBackground_{"a listener of the app going to the background"};
   bool quit_ = false;
+
+  void enterBackground();
 };
 
 }  // namespace engine

@@ -9,12 +9,15 @@
 //              scene); requestCapture and capture: the pixels of a drawn frame, for screenshots
 //   pacing     endFrame: presents and waits as long as the target frame rate asks
 //   devices    audio and haptics output
+//   lifecycle  enteringBackground: tells the engine the moment the app goes to the background
 //
 // Three exist: headless (fixed 1/60 s steps, scripted fingers, recorded sound and haptics; it draws
 // nothing and counts the frames it was given), SDL (a window and real devices) and the browser;
 // the last two share the GL ES 3.0 renderer of backend/gl.
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,6 +69,21 @@ class Backend {
   // Sound and haptic output.
   virtual AudioDevice& audio() = 0;
   virtual HapticsDevice& haptics() = 0;
+
+  // The engine's answer to the app going to the background (the home button, another app in front,
+  // a hidden browser tab), set while an engine runs on this backend.
+  void setBackgroundHandler(std::function<void()> handler) { backgroundHandler_ = std::move(handler); }
+
+ protected:
+  // A backend calls this on the main thread as soon as it learns that the app goes to the
+  // background, before it pauses: a phone may end a paused app without another word, so this is
+  // the last moment to save.
+  void enteringBackground() const {
+    if (backgroundHandler_) backgroundHandler_();
+  }
+
+ private:
+  std::function<void()> backgroundHandler_;
 };
 
 }  // namespace engine

@@ -11,13 +11,16 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-enum class Access { ReadWrite, ReadOnly };
+// Exclusive: the connection takes the file for itself, which lets it read a write-ahead file without
+// the shared-memory index beside it (a full disk cannot hold one).
+enum class Access { ReadWrite, ReadWriteExclusive, ReadOnly };
 
 struct Attempt {
   sqlite3* db = nullptr;
   std::string why;          // what went wrong, when the file cannot be used as it is
   bool damaged = false;     // not a database, corrupt, or not ours (rather than locked or unreadable)
   bool unwritable = false;  // healthy and ours, but a write fails: db stays open to be copied
+  bool ioError = false;     // the system failed a read or write (rather than the file being locked)
 };
 
 bool isDamage(int code) {
@@ -95,14 +98,17 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access ac
   const auto fail = [&](bool damaged, std::string why) {
     result.why = std::move(why);
     result.damaged = damaged;
+    result.ioError = db && (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_IOERR;
+    result.db = nullptr;
     sqlite3_close(db);
     return result;
   };
-  const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
     return fail(isDamage(rc), db ? sqlite3_errmsg(db) : "out of memory");
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
+  if (access == Access::ReadWriteExclusive) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
 
   // The full check: the quick one passes a file cut short by a byte, whose index then disagrees
   // with its table. The files are a few pages, so it costs nothing.
@@ -127,21 +133,32 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access ac
   if (!ours)
     return fail(true, "it is not ours: it holds the tables " + joined(tables) + " but no " + spec.table);
 
-  if (access == Access::ReadOnly) {
-    result.db = db;
+  result.db = db;
+  if (access == Access::ReadOnly) return result;
+  // A healthy file of ours that cannot take a table or a write is still read: the run goes on from a
+  // copy of it.
+  const auto unwritable = [&](std::string why) {
+    result.why = std::move(why);
+    result.unwritable = true;
     return result;
-  }
+  };
+  if (sqlite3_db_readonly(db, "main") == 1) return unwritable("the file is read-only");
   // Every write is its own transaction; FULL makes each commit reach the disk before it returns.
   if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
     return fail(isDamage(sqlite3_extended_errcode(db)), sqlite3_errmsg(db));
+  // Without the log (a file system that cannot share memory between connections) every commit
+  // goes through the rollback journal, as safely but more slowly.
+  if (spec.writeAhead) {
+    std::vector<std::string> mode;
+    rowsOf(db, "PRAGMA journal_mode=WAL", mode, rc);
+  }
   std::string why;
   bool damaged = false;
-  if (!prepareTables(db, spec, why, damaged)) return fail(damaged, why);
-  result.db = db;
-  if (!writeWorks(db, why)) {
-    result.why = why;
-    result.unwritable = true;
+  if (!prepareTables(db, spec, why, damaged)) {
+    if (damaged) return fail(true, why);
+    return unwritable(why);
   }
+  if (!writeWorks(db, why)) return unwritable(why);
   return result;
 }
 
@@ -201,7 +218,13 @@ bool moveIntoMemory(OpenedDatabase& database, const DatabaseSpec& spec, const st
 OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spec) {
   if (path.empty()) return inMemory(spec);
   const std::string name = "'" + path.string() + "'";
-  const Attempt first = openChecked(path.string(), spec, Access::ReadWrite);
+  Attempt first = openChecked(path.string(), spec, Access::ReadWrite);
+  // A write-ahead file is read through a shared-memory index that a full disk may have no room for;
+  // alone on the file (the game holds its user folder), a connection reads it without one.
+  if (!first.db && first.ioError && spec.writeAhead) {
+    Attempt alone = openChecked(path.string(), spec, Access::ReadWriteExclusive);
+    if (alone.db) first = alone;
+  }
   if (first.db && !first.unwritable) return {first.db, path};
   if (first.unwritable) {
     // The file is good, only this run cannot add to it: go on from what it holds.

@@ -22,6 +22,9 @@ struct DatabaseSpec {
   std::vector<std::string> setup;     // statements that create the tables, run once it is healthy
   std::vector<std::string> probes;    // statements that must prepare: proof the tables are ours
   std::string lossNote;               // what an in-memory fallback means for the player
+  // Write-ahead logging: a commit appends to the log beside the file instead of rewriting the file
+  // through a journal, so it costs one flush of the disk rather than several.
+  bool writeAhead = false;
 };
 
 struct OpenedDatabase {

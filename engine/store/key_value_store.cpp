@@ -17,10 +17,19 @@ namespace {
 DatabaseSpec storeSpec() {
   return {"the store",
           "kv",
-          {"CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"},
-          {"SELECT value FROM kv WHERE key = ?1"},
-          "progress is kept in memory for this run only"};
+          {"CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+           "CREATE TABLE IF NOT EXISTS kv_text (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"},
+          {"SELECT value FROM kv WHERE key = ?1", "SELECT value FROM kv_text WHERE key = ?1"},
+          "progress is kept in memory for this run only",
+          true};
 }
+
+void bindKey(sqlite3_stmt* stmt, std::string_view key) {
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+// The file, for messages: " 'path'", or nothing for a store in memory.
+std::string named(const fs::path& path) { return path.empty() ? "" : " '" + path.string() + "'"; }
 
 // A stored value that is not a 32-bit integer, in words ("the text 'three'").
 std::string describe(sqlite3_stmt* stmt, int column) {
@@ -48,11 +57,28 @@ void KeyValueStore::prepare() {
   sqlite3_prepare_v2(db_,
                      "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                      -1, &upsertStmt_, nullptr);
+  sqlite3_prepare_v2(db_, "SELECT value FROM kv_text WHERE key = ?1", -1, &selectTextStmt_, nullptr);
+  sqlite3_prepare_v2(
+      db_, "INSERT INTO kv_text (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", -1,
+      &upsertTextStmt_, nullptr);
+  sqlite3_prepare_v2(db_, "DELETE FROM kv_text WHERE key = ?1", -1, &deleteTextStmt_, nullptr);
+  sqlite3_stmt* mode = nullptr;
+  writeAhead_ = false;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK && sqlite3_step(mode) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+    writeAhead_ = text && std::string_view(text) == "wal";
+  }
+  sqlite3_finalize(mode);
+}
+
+void KeyValueStore::finalize() {
+  for (sqlite3_stmt* stmt : {selectStmt_, upsertStmt_, selectTextStmt_, upsertTextStmt_, deleteTextStmt_})
+    sqlite3_finalize(stmt);
+  selectStmt_ = upsertStmt_ = selectTextStmt_ = upsertTextStmt_ = deleteTextStmt_ = nullptr;
 }
 
 KeyValueStore::~KeyValueStore() {
-  sqlite3_finalize(selectStmt_);
-  sqlite3_finalize(upsertStmt_);
+  finalize();
   sqlite3_close(db_);
 }
 
@@ -70,7 +96,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openCopy(const fs::path& path) {
 
 std::optional<int> KeyValueStore::lookup(std::string_view key) const {
   sqlite3_reset(selectStmt_);
-  sqlite3_bind_text(selectStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  bindKey(selectStmt_, key);
   const int rc = sqlite3_step(selectStmt_);
   std::optional<int> value;
   if (rc == SQLITE_ROW) {
@@ -81,7 +107,7 @@ std::optional<int> KeyValueStore::lookup(std::string_view key) const {
     } else if (reportedValues_.emplace(key).second) {
       log::error(fmt::format("the store{} holds {} under '{}', which is not a 32-bit integer; the key counts as absent "
                              "and its default is used",
-                             path_.empty() ? "" : " '" + path_.string() + "'", describe(selectStmt_, 0), key));
+                             named(path_), describe(selectStmt_, 0), key));
     }
   } else if (rc != SQLITE_DONE) {
     log::error("the store could not read '" + std::string(key) + "': " + sqlite3_errmsg(db_));
@@ -96,28 +122,78 @@ int KeyValueStore::getInt(std::string_view key) const { return lookup(key).value
 
 bool KeyValueStore::write(std::string_view key, int value) {
   sqlite3_reset(upsertStmt_);
-  sqlite3_bind_text(upsertStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  bindKey(upsertStmt_, key);
   sqlite3_bind_int64(upsertStmt_, 2, value);
   const bool ok = sqlite3_step(upsertStmt_) == SQLITE_DONE;
+  if (!ok) writeError_ = sqlite3_errmsg(db_);
   sqlite3_reset(upsertStmt_);
   return ok;
 }
 
-void KeyValueStore::setInt(std::string_view key, int value) {
-  if (write(key, value)) return;
+template <class Write>
+void KeyValueStore::commit(const std::string& what, Write write) {
+  if (write()) return;
   // The file took its last write: the run goes on in memory from everything it held, and the
   // player's progress keeps moving forward instead of replaying the same level.
   OpenedDatabase database{db_, path_};
-  if (!moveIntoMemory(database, storeSpec(),
-                      "the store could not write '" + std::string(key) + "' = " + std::to_string(value) + " (" +
-                          sqlite3_errmsg(db_) + ")"))
+  if (!moveIntoMemory(database, storeSpec(), "the store could not write " + what + " (" + writeError_ + ")"))
     return;
-  sqlite3_finalize(selectStmt_);
-  sqlite3_finalize(upsertStmt_);
+  finalize();
   db_ = database.db;
   path_ = database.path;
   prepare();
-  if (!write(key, value)) log::error("the store could not write '" + std::string(key) + "' even in memory");
+  if (!write()) log::error("the store could not write " + what + " even in memory");
+}
+
+void KeyValueStore::setInt(std::string_view key, int value) {
+  commit("'" + std::string(key) + "' = " + std::to_string(value), [&] { return write(key, value); });
+}
+
+std::optional<std::string> KeyValueStore::getText(std::string_view key) const {
+  sqlite3_reset(selectTextStmt_);
+  bindKey(selectTextStmt_, key);
+  const int rc = sqlite3_step(selectTextStmt_);
+  std::optional<std::string> value;
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_type(selectTextStmt_, 0) == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(selectTextStmt_, 0));
+      value.emplace(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(selectTextStmt_, 0)));
+    } else if (reportedTexts_.emplace(key).second) {
+      log::error(fmt::format("the store{} holds {} under the text '{}'; it counts as absent", named(path_),
+                             describe(selectTextStmt_, 0), key));
+    }
+  } else if (rc != SQLITE_DONE) {
+    log::error("the store could not read the text '" + std::string(key) + "': " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(selectTextStmt_);
+  return value;
+}
+
+bool KeyValueStore::writeText(std::string_view key, std::optional<std::string_view> value) {
+  sqlite3_stmt* stmt = value ? upsertTextStmt_ : deleteTextStmt_;
+  sqlite3_reset(stmt);
+  bindKey(stmt, key);
+  if (value) sqlite3_bind_text(stmt, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  if (!ok) writeError_ = sqlite3_errmsg(db_);
+  sqlite3_reset(stmt);
+  return ok;
+}
+
+void KeyValueStore::setText(std::string_view key, std::string_view value) {
+  commit(fmt::format("the text '{}' ({} bytes)", key, value.size()), [&] { return writeText(key, value); });
+}
+
+void KeyValueStore::eraseText(std::string_view key) {
+  commit("the removal of the text '" + std::string(key) + "'", [&] { return writeText(key, std::nullopt); });
+}
+
+void KeyValueStore::sync() {
+  if (!writeAhead_ || path_.empty()) return;
+  // Every commit is already on the disk; the checkpoint copies the log into the file so that the log
+  // stays short while the system may end the app without a word.
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+    log::error("the store" + named(path_) + " could not be made safe from a power cut: " + sqlite3_errmsg(db_));
 }
 
 }  // namespace engine

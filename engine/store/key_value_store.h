@@ -1,6 +1,9 @@
 #pragma once
 // The persistent key-value store: integers by string key, kept in one SQLite file in the user's data
-// folder. Every set is committed before it returns, so a crash right after it loses nothing.
+// folder, and beside them texts by string key in a table of their own, for records kept whole (a
+// level in progress). Every set is one transaction, committed before it returns, so a crash right
+// after it loses nothing, and whatever ends the process, a value is the old one or the new one,
+// never part of either.
 
 #include <filesystem>
 #include <memory>
@@ -41,21 +44,45 @@ class KeyValueStore {
   // moves into memory with everything it held, logs that once, and goes on there.
   void setInt(std::string_view key, int value);
 
+  // The text under the key; nothing when the key is absent. A value that is not text counts as
+  // absent, with an error the first time.
+  std::optional<std::string> getText(std::string_view key) const;
+  // Like setInt, the value is on the disk when the call returns: no crash, kill or power cut takes it
+  // back. When the file can no longer be written, as for setInt.
+  void setText(std::string_view key, std::string_view value);
+  // Removes the text under the key (the integers are another table: an integer key is untouched).
+  void eraseText(std::string_view key);
+  // Copies the write-ahead log into the file: the app is going to the background, where the system
+  // may end it without a word, and the next start then opens a file with nothing left to replay.
+  void sync();
+
   // The file behind the store; empty when it lives in memory.
   const std::filesystem::path& path() const { return path_; }
 
  private:
   KeyValueStore(sqlite3* db, std::filesystem::path path);
   void prepare();
+  void finalize();
   // The valid integer under the key, or nothing.
   std::optional<int> lookup(std::string_view key) const;
   bool write(std::string_view key, int value);
+  bool writeText(std::string_view key, std::optional<std::string_view> value);
+  // Runs `write` (true when it took); when it fails, moves the store into memory (logging `what`
+  // once, as the failure) and runs it again there.
+  template <class Write>
+  void commit(const std::string& what, Write write);
 
   sqlite3* db_;
   std::filesystem::path path_;
+  bool writeAhead_ = false;  // the file keeps a write-ahead log, which sync() copies into it
+  std::string writeError_;   // what SQLite said about the last write that failed
   sqlite3_stmt* selectStmt_ = nullptr;
   sqlite3_stmt* upsertStmt_ = nullptr;
+  sqlite3_stmt* selectTextStmt_ = nullptr;
+  sqlite3_stmt* upsertTextStmt_ = nullptr;
+  sqlite3_stmt* deleteTextStmt_ = nullptr;
   mutable std::set<std::string, std::less<>> reportedValues_;  // keys whose bad value was logged
+  mutable std::set<std::string, std::less<>> reportedTexts_;
 };
 
 }  // namespace engine

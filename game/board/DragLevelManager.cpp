@@ -21,6 +21,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/utility/NumberText.h"
 #include "game/board/Piece.h"
+#include "game/board/SavedLevel.h"
 #include "game/board/Slot.h"
 #include "game/drag/OrganizingDragTranslateAlong.h"
 #include "game/flow/GameEvents.h"
@@ -101,12 +102,18 @@ DragLevelManager::LevelCheck DragLevelManager::Check(const WrapperLevelData& wld
 }
 
 std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const {
+  LevelSource source;
+  return LoadLevelData(level, source);
+}
+
+std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level, LevelSource& source) const {
   if (!_gameModel) {
     engine::log::error("DragLevelManager has no game model: the game manager must InjectModel before the first frame",
                        &sceneObject());
     return std::nullopt;
   }
   LevelDataRead read = _gameModel->ReadLevelData(level);
+  source = {level, read.file, read.digest};
   if (!read.record) {
     engine::log::error(fmt::format("{} (level {}) gives no level: {}", read.file, level, read.problem),
                        &sceneObject());
@@ -127,7 +134,8 @@ std::optional<int> DragLevelManager::CreateLevelFor(int level) {
   for (int k = 0; k < cycle; ++k) {
     const long long candidate = static_cast<long long>(level) + k;
     if (candidate > std::numeric_limits<int>::max()) break;
-    std::optional<WrapperLevelData> record = LoadLevelData(static_cast<int>(candidate));
+    LevelSource source;
+    std::optional<WrapperLevelData> record = LoadLevelData(static_cast<int>(candidate), source);
     if (!record) continue;
     if (k > 0) {
       // The stand-in becomes the level being played: it is saved, the next level follows it, and
@@ -138,6 +146,7 @@ std::optional<int> DragLevelManager::CreateLevelFor(int level) {
                            &sceneObject());
       _gameModel->Level(static_cast<int>(candidate));
     }
+    _levelSource = std::move(source);
     BuildLevel(*record);
     return static_cast<int>(candidate);
   }
@@ -190,13 +199,16 @@ void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
     return;
   }
   if (check.warning) engine::log::warning(*check.warning, &sceneObject());
+  _levelSource.reset();
   BuildLevel(wld);
 }
 
-void DragLevelManager::BuildLevel(const WrapperLevelData& wld) {
-  PICSTACK_FAIL_IF(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), &sceneObject(),
-                   "DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; no "
-                   "level is built");
+bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const SavedLevel* saved) {
+  _resumed = false;
+  PICSTACK_FAIL_IF_V(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), false,
+                     &sceneObject(),
+                     "DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; no "
+                     "level is built");
   const engine::Sprite& picture = *_sprites[static_cast<std::size_t>(wld.Type)];
   const float w = picture.rect().width;
   const float h = picture.rect().height;
@@ -229,10 +241,24 @@ void DragLevelManager::BuildLevel(const WrapperLevelData& wld) {
   BuildStacks(wld.FullSlots, true, imageRatio, picture.texture());
 
   Broadcast(EventParentPiece(_parentPieces));
+  if (saved) {
+    if (const std::optional<std::string> problem = SavedLevelProblem(wld, *saved)) {
+      engine::log::warning(fmt::format("the saved level in progress does not fit the board of {}: {}; it is "
+                                       "dropped and the level starts afresh",
+                                       saved->File, *problem),
+                           &sceneObject());
+    } else {
+      // The level's start was reported when it was first dealt; this is the same attempt going on.
+      ArrangeSavedLevel(*saved);
+      _resumed = true;
+      return true;
+    }
+  }
   ReLoad();
 
   if (_gameModel)
     engine().analytics().addProgressionEvent(engine::ProgressionStatus::Start, LevelProgressionId(_gameModel->Level()));
+  return false;
 }
 
 void DragLevelManager::PlaceCamera() {

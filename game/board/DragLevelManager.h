@@ -7,6 +7,10 @@
 // logged with its file and the reason, and the next level number whose record loads is built instead
 // and becomes the stored Level; a camera file or entry that cannot be used is logged and the board
 // framed by DefaultCameraPlacement.
+//
+// A level in progress survives the game being ended: at launch, when a saved level (SavedLevel)
+// matches the stored Level and its file, the board is rebuilt as it was left instead of dealt
+// afresh (DragLevelManagerRestore.cpp); LevelSaver writes it at every settle point.
 
 #include <memory>
 #include <optional>
@@ -18,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/object_template.h"
 #include "engine/scene/ref.h"
+#include "engine/core/listeners.h"
 #include "framework/core/BaseManager.h"
 #include "game/board/CameraPlacement.h"
 #include "game/flow/IModelInjectable.h"
@@ -35,6 +40,7 @@ class GameModel;
 class EventPieceComplete;
 class Piece;
 class Slot;
+struct SavedLevel;
 
 class DragLevelManager : public framework::core::BaseManager, public IModelInjectable {
  public:
@@ -100,6 +106,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void EndReLoadAnim(engine::SceneObject& go);
   // May the stack of selectedPiece be put on slot (or next to piece)?
   bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
+  // The board slot whose SlotId is slotId (the cell a stack belongs to), or null when the board has none.
+  engine::Ref<Slot> SlotOfId(int slotId) const;
   // Counts a completed cell, shakes the camera after shakeTime, wins at the last cell.
   void PieceComplete(const EventPieceComplete& pc);
   // No piece can be selected or dragged afterwards.
@@ -116,6 +124,25 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // built or cannot be won; a record with too many pieces for a cell is logged as a warning.
   std::optional<WrapperLevelData> LoadLevelData(int level) const;
 
+  // The level in play as it stands, to be saved; nothing when there is nothing to pick up again: no
+  // level, a won one, or one built from a record rather than from a level file.
+  std::optional<SavedLevel> CaptureLevel() const;
+  // Rebuilds the level of the stored Level as the saved level in progress left it, when there is one
+  // and it matches the level and its file; one that does not, or cannot be read, is dropped with a
+  // warning. True when it built a level (as it was left, or afresh when the saved board does not fit).
+  bool ResumeSavedLevel();
+  // The level in play was rebuilt from a saved level in progress.
+  bool IsResumedLevel() const { return _resumed; }
+
+  // Moments of a level's life for what keeps track of it beside the board, each raised once the
+  // board's own work for it is done.
+  // The level was rebuilt as it was left.
+  engine::Listeners<> OnLevelResumed{"an OnLevelResumed listener"};
+  // The last cell is complete and the win recorded.
+  engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
+  // The level was cleared for another (restart, retry, next level).
+  engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
+
  protected:
   void onStart() override;
 
@@ -125,13 +152,28 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
     std::optional<std::string> warning;  // what is playable but most likely a slip of the author
   };
   LevelCheck Check(const WrapperLevelData& wld, const std::string& fileName) const;
-  // Builds a record that passed Check.
-  void BuildLevel(const WrapperLevelData& wld);
+  // A level file as read for building: the record, and what names the file.
+  struct LevelSource {
+    int level = 0;
+    std::string file;
+    std::string digest;
+  };
+  std::optional<WrapperLevelData> LoadLevelData(int level, LevelSource& source) const;
+  // Builds a record that passed Check: dealt afresh, or, given a saved level that fits the board,
+  // as that left it. True when it was built as saved.
+  bool BuildLevel(const WrapperLevelData& wld, const SavedLevel* saved = nullptr);
+  // Why the saved level does not fit the board just built from wld, or nothing when it does.
+  std::optional<std::string> SavedLevelProblem(const WrapperLevelData& wld, const SavedLevel& saved) const;
+  // Puts every stack where the saved level says, in place of the first deal.
+  void ArrangeSavedLevel(const SavedLevel& saved);
   void PlaceCamera();
   void BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio);
   void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,
                    const std::shared_ptr<engine::Texture>& texture);
-  void SendLevelStart();
+
+  // The file the level in play was built from; nothing when it was built from a record.
+  std::optional<LevelSource> _levelSource;
+  bool _resumed = false;
 };
 
 

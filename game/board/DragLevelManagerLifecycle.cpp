@@ -33,7 +33,7 @@ void DragLevelManager::onStart() {
                        &sceneObject());
     return;
   }
-  CreateLevelFor(_gameModel->Level());
+  if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
@@ -67,6 +67,18 @@ bool DragLevelManager::LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<P
   return false;
 }
 
+engine::Ref<Slot> DragLevelManager::SlotOfId(int slotId) const {
+  // A board slot carries row x columns + column of the whole grid; _slots leaves out the border ring.
+  if (_columns <= 0 || slotId < 0) return nullptr;
+  const int row = slotId / _columns - 1;
+  const int column = slotId % _columns - 1;
+  if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= _slots.size() ||
+      static_cast<std::size_t>(column) >= _slots[static_cast<std::size_t>(row)].size())
+    return nullptr;
+  const engine::Ref<Slot>& slot = _slots[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  return slot && slot->SlotId == slotId ? slot : nullptr;
+}
+
 void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   ++_complatedPieceCount;
   engine::VirtualCamera* camera = _virtualCamera.get();
@@ -85,6 +97,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
+  OnLevelWon.invoke(&sceneObject());
 }
 
 void DragLevelManager::CloseBySelectable() {
@@ -111,6 +124,7 @@ void DragLevelManager::ClearLevel() {
   for (const engine::Ref<engine::SceneObject>& object : _defaultCubes)
     if (object) object->destroy();
   _defaultCubes.clear();
+  OnLevelCleared.invoke(&sceneObject());
 }
 
 void DragLevelManager::NextLevel() {

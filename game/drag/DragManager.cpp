@@ -111,6 +111,7 @@ void DragManager::SelectedPiece(Piece& piece) {
   BodyParts = std::move(trailing);
   _isTouching = true;
   startRoutine(MoveRoutine(engine::Ref<Piece>(piece), MovementType::Up, false));
+  OnPickedUp.invoke(&sceneObject(), piece);
 }
 
 void DragManager::EndPopIn(Piece& piece) {
@@ -171,20 +172,14 @@ void DragManager::DeSelectedPiece(Piece& piece) {
     engine::log::error("Piece has no OrganizingDragTranslateAlong to switch off", &piece.sceneObject());
   }
 
-  const glm::vec3 origin = piece.transform().position() + kDropRayOffset;
-  const auto hit =
-      engine().physics().raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kDropRayLength, engine::layerBit(kSlotLayer));
-  Slot* slot = nullptr;
-  if (hit)
-    if (engine::Collider* collider = hit->collider.get()) slot = collider->sceneObject().getComponent<Slot>();
-
-  DragLevelManager* board = dragLevelManager.get();
-  PICSTACK_REPORT_IF(slot && !board, &sceneObject(),
+  const DropTarget target = DropTargetOf(piece);
+  Slot* slot = target.slot;
+  PICSTACK_REPORT_IF(slot && !dragLevelManager, &sceneObject(),
                      "DragManager has no dragLevelManager to ask about the drop; set it in the scene");
 
   const engine::Ref<DragManager> self(this);
   const engine::Ref<Piece> pieceRef(piece);
-  if (slot && board && board->LookSlots(pieceRef, nullptr, engine::Ref<Slot>(slot))) {
+  if (target.accepted) {
     const engine::Ref<Slot> slotRef(slot);
     const glm::vec3 to = slot->transform().position();
     TweenDeSelectedPiece =
@@ -193,10 +188,24 @@ void DragManager::DeSelectedPiece(Piece& piece) {
         });
     for (const engine::Ref<Piece>& part : BodyParts)
       if (Piece* p = part.get()) SetBodyPartsEnd(to, *p);
+    OnAccepted.invoke(&sceneObject(), piece, *slot);
     return;
   }
 
   FlyBack(piece, BodyParts);
+}
+
+DragManager::DropTarget DragManager::DropTargetOf(Piece& piece) const {
+  DropTarget target;
+  const glm::vec3 origin = piece.transform().position() + kDropRayOffset;
+  const auto hit =
+      engine().physics().raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kDropRayLength, engine::layerBit(kSlotLayer));
+  if (hit)
+    if (engine::Collider* collider = hit->collider.get()) target.slot = collider->sceneObject().getComponent<Slot>();
+  const DragLevelManager* board = dragLevelManager.get();
+  target.accepted =
+      target.slot && board && board->LookSlots(engine::Ref<Piece>(piece), nullptr, engine::Ref<Slot>(target.slot));
+  return target;
 }
 
 void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& trailing) {
@@ -209,6 +218,7 @@ void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& t
     for (const engine::Ref<Piece>& part : trailing)
       if (Piece* p = part.get()) SetBodyPartsEnd(piece.transform().position(), *p);
     startRoutine(MoveRoutine(pieceRef, MovementType::Down, false));
+    OnRefused.invoke(&sceneObject(), piece);
     return;
   }
   const engine::Ref<Slot> ownRef(own);
@@ -220,9 +230,11 @@ void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& t
         if (!m || !p) return;
         if (Slot* s = ownRef.get()) p->transform().setPosition(s->transform().position());
         m->startRoutine(m->MoveRoutine(pieceRef, MovementType::Down, false));
+        m->OnReturned.invoke(&m->sceneObject(), *p);
       });
   for (const engine::Ref<Piece>& part : trailing)
     if (Piece* p = part.get()) SetBodyPartsEnd(back, *p);
+  OnRefused.invoke(&sceneObject(), piece);
 }
 
 void DragManager::SetBodyPartsEnd(glm::vec3 pos, Piece& piece) {
@@ -268,6 +280,7 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
       TutorialCheck(*piece);
     }
     Refill();
+    OnLanded.invoke(&sceneObject(), *piece, *slot);
     return;
   }
 
@@ -277,6 +290,7 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
     disableCollider(*piece);
   }
   Refill();
+  OnLanded.invoke(&sceneObject(), *piece, *slot);
 }
 
 void DragManager::Absorb(Piece& taker, Piece& given) {

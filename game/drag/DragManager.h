@@ -3,12 +3,16 @@
 // behind the held one), drops it where the ray under it finds a slot that accepts it (or flies it
 // back), lands and merges stacks, lifts, lowers and bounces the pieces' model holders, recognises a
 // completed stack, plays the level-end wave and runs the tutorial demonstration of a fresh game.
+// Its moments (a pick-up, an accepted or refused drop, a landing, a refused stack back home) are listener lists,
+// so what answers a touch beside the drag itself (sounds, highlights, hints) listens instead of
+// being written into the drag.
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/listeners.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/ref.h"
 #include "engine/tween/ease.h"
@@ -51,6 +55,26 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   void SelectedPiece(Piece& piece);
   // The finger let go: the stack flies to the slot under it, or back to its own slot.
   void DeSelectedPiece(Piece& piece);
+
+  // Where a release of the piece would send its stack, found as the release finds it (the drop ray
+  // and the board's rule) but without doing anything: no log, no tween, no change.
+  struct DropTarget {
+    Slot* slot = nullptr;   // the slot under the piece, if any
+    bool accepted = false;  // the board takes the stack there
+  };
+  DropTarget DropTargetOf(Piece& piece) const;
+
+  // The moments of a drag, each raised once the drag's own work for it is done.
+  // A parent piece was picked up (by a finger or the tutorial).
+  engine::Listeners<Piece&> OnPickedUp{"an OnPickedUp listener"};
+  // A released stack flies to the slot under it, which takes it.
+  engine::Listeners<Piece&, Slot&> OnAccepted{"an OnAccepted listener"};
+  // A released stack flies back: the slot under it did not take it.
+  engine::Listeners<Piece&> OnRefused{"an OnRefused listener"};
+  // A refused stack is back on its own slot.
+  engine::Listeners<Piece&> OnReturned{"an OnReturned listener"};
+  // An accepted stack has taken its slot (merged, if it did).
+  engine::Listeners<Piece&, Slot&> OnLanded{"an OnLanded listener"};
 
   // Lifts, lowers or bounces the holders of the piece's whole stack; start it on this manager.
   // All its work happens in its first step; it ends one frame later.
@@ -105,6 +129,8 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   engine::Ref<Piece> selectedPiece() const { return _selectedPiece; }
   bool isTouching() const { return _isTouching; }
   bool isLevelStarted() const { return _isLevelStarted; }
+  // The tutorial demonstration is running (from its start to its hand-over).
+  bool isDemonstrating() const { return _tutorialRunning; }
 
  protected:
   // Starts the tutorial demonstration on a fresh game.

@@ -45,6 +45,16 @@ void DragManager::onStart() {
     return;
   }
   if (_gameModel->Tutorial() != 0) return;
+  // A level picked up where it was left was played past the demonstration. The board rebuilds it
+  // in its own first frame, which may come after this one: then it says so and the demonstration ends.
+  DragLevelManager* board = dragLevelManager.get();
+  if (board && board->IsResumedLevel()) return;
+  if (board) {
+    const engine::Ref<DragManager> self(this);
+    board->OnLevelResumed.add([self] {
+      if (DragManager* m = self.get(); m && m->_tutorialRunning) m->EndTutorialEarly();
+    });
+  }
   engine::TouchInput* input = _touchInput.get();
   if (!PICSTACK_REPORT_IF(!input, &sceneObject(),
                           "DragManager has no _touchInput to switch off during the tutorial; set it in the scene"))

@@ -18,6 +18,8 @@ class UIManager : public framework::ui::BaseUIManager {
   // Keeps the model and hands it to the three presenters (each an IModelInjectable; the gameplay
   // presenter subscribes to the model's notifications there).
   void InjectModel(std::shared_ptr<GameModel> gameModel);
+  // The model it was given, for the screens' own helpers (null before the injection).
+  const std::shared_ptr<GameModel>& gameModel() const { return _gameModel; }
 
   // Set in the scene.
   engine::Ref<framework::ui::BasePresenter> _gamePlayPresenter;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/digest.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/store/key_value_store.h"
@@ -74,6 +75,9 @@ int GameModel::SoundTrac() const { return read(prefKey_SoundTrac); }
 void GameModel::SoundTrac(int value) { writeAndNotify(prefKey_SoundTrac, value); }
 int GameModel::Money() const { return read(prefKey_Money); }
 void GameModel::Money(int value) { writeAndNotify(prefKey_Money, value); }
+std::optional<std::string> GameModel::LevelInProgress() const { return store().getText(prefKey_LevelInProgress); }
+void GameModel::LevelInProgress(const std::string& value) { store().setText(prefKey_LevelInProgress, value); }
+void GameModel::ClearLevelInProgress() { store().eraseText(prefKey_LevelInProgress); }
 
 std::string GameModel::NumberFormtted(int count) const {
   const float quotient = static_cast<float>(count) / 1000.0f;
@@ -205,8 +209,10 @@ LevelDataRead GameModel::ReadLevelData(int levelID) const {
 
   try {
     engine::log::info(fmt::format("{} | {} | LevelData_{}", Level(), levelID, padded(fileNumber, 4)));
-    std::optional<WrapperLevelData> level =
-        FileSystem::Load<WrapperLevelData>((_dataPath / read.file).string(), MaxDataFileBytes);
+    const std::string text = FileSystem::ReadAllText((_dataPath / read.file).string(), MaxDataFileBytes);
+    read.digest = engine::digestOf(text);
+    std::optional<WrapperLevelData> level;
+    if (!text.empty()) level = FileSystem::FromJson<WrapperLevelData>(nlohmann::json::parse(text));
     if (!level) {
       read.problem = "the file is empty";
     } else if (level->Type < 0) {

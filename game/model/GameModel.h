@@ -26,6 +26,7 @@ struct LevelDataRead {
   std::string file;  // "LevelDatas/LevelData_0003.json"
   std::optional<WrapperLevelData> record;
   std::string problem;  // when there is no record: what the system, the JSON reader or the model said
+  std::string digest;   // of the file's bytes ("fnv1a64:..."), when it could be read
 };
 
 // The camera file as the model read it: its usable placements, and what was left out and why.
@@ -56,6 +57,8 @@ class GameModel : public framework::game::BaseGameModel {
   const std::string prefKey_Haptic = "Haptic";
   const std::string prefKey_SoundTrac = "SoundTrac";
   const std::string prefKey_Money = "Money";
+  // Store key of the level in progress, a text beside the integers.
+  const std::string prefKey_LevelInProgress = "LevelInProgress";
 
   // Mechanic, Tutorial and Level write silently; the others notify with their own name on every
   // write. On/off settings count as on exactly when they are 1.
@@ -75,6 +78,11 @@ class GameModel : public framework::game::BaseGameModel {
   void SoundTrac(int value);
   int Money() const;
   void Money(int value);
+
+  // The level in progress as it was last saved (a text the board writes and reads), or nothing.
+  std::optional<std::string> LevelInProgress() const;
+  void LevelInProgress(const std::string& value);
+  void ClearLevelInProgress();
 
   // count / 1000 with one decimal and a K: 1234 gives "1.2K", 500 gives "0.5K".
   std::string NumberFormtted(int count) const;

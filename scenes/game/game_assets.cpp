@@ -42,6 +42,10 @@ GameAssets GameAssets::load(const engine::AppData& appData) {
   assets.handDown = loadSprite(appData, "Sprites/Hand_Down.png");
   assets.pop1 = engine::AudioClip::load(appData, "Sounds/Pop1.wav");
   assets.pop2 = engine::AudioClip::load(appData, "Sounds/Pop2.wav");
+  assets.pickUp = engine::AudioClip::load(appData, "Sounds/PickUp.wav");
+  assets.land = engine::AudioClip::load(appData, "Sounds/Land.wav");
+  assets.refuse = engine::AudioClip::load(appData, "Sounds/Refuse.wav");
+  assets.click = engine::AudioClip::load(appData, "Sounds/Click.wav");
 
   assets.lit = std::make_shared<engine::Material>(engine::shaders::kLit);
   assets.ghost = std::make_shared<engine::Material>(engine::shaders::kGhost);
@@ -50,6 +54,11 @@ GameAssets GameAssets::load(const engine::AppData& appData) {
   assets.spawn->setMainColor(engine::Color{0.56f, 0.61f, 0.74f, 1.0f});
   assets.neon = std::make_shared<engine::Material>(engine::shaders::kNeon);
   assets.neon->setMainColor(engine::Color{1.0f, 0.85f, 0.45f, 1.0f});
+  // A cell's highlight sets its own colour on its renderers' instances; the alphas here are the
+  // edge's and the fill's shares of its strength (a colour with alpha under 1 draws blended).
+  assets.glow = std::make_shared<engine::Material>(engine::shaders::kNeon);
+  assets.glowFill = std::make_shared<engine::Material>(engine::shaders::kUnlit);
+  assets.glowFill->setMainColor(engine::Color{1.0f, 1.0f, 1.0f, 0.4f});
   assets.sprite = std::make_shared<engine::Material>(engine::shaders::kSprite);
   return assets;
 }

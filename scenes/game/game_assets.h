@@ -1,7 +1,7 @@
 #pragma once
 // The game scene's assets, read from the data folder once per scene build and shared by every
 // template and component that uses them: the level pictures and their filler tiles, the tutorial
-// hand, the pop sounds and the shared materials the board's renderers start from.
+// hand, the sounds of the board and of a touch, and the shared materials the board's renderers start from.
 
 #include <memory>
 #include <optional>
@@ -26,12 +26,19 @@ struct GameAssets {
   std::shared_ptr<engine::Sprite> handDown;
   std::optional<engine::AudioClip> pop1;
   std::optional<engine::AudioClip> pop2;
+  // The answers to a touch: a stack picked up, landed, refused; a button pressed.
+  std::optional<engine::AudioClip> pickUp;
+  std::optional<engine::AudioClip> land;
+  std::optional<engine::AudioClip> refuse;
+  std::optional<engine::AudioClip> click;
 
   // Shared starting materials; every renderer that is changed takes its own instance of them.
   std::shared_ptr<engine::Material> lit;      // pieces and cubes: the picture shader
   std::shared_ptr<engine::Material> ghost;    // empty board cells: the picture, faded
   std::shared_ptr<engine::Material> spawn;    // the spawn slots' recess
   std::shared_ptr<engine::Material> neon;     // the glowing plane of a finished stack
+  std::shared_ptr<engine::Material> glow;      // the bright edge of a cell's highlight
+  std::shared_ptr<engine::Material> glowFill;  // the soft tint inside it
   std::shared_ptr<engine::Material> sprite;   // the tutorial hand
 
   // Reads everything from the data folder; what is missing is logged and left empty.

@@ -23,6 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/LevelSaver.h"
 #include "game/drag/DragManager.h"
 #include "game/flow/AppInitializier.h"
 #include "game/flow/AppManager.h"
@@ -30,6 +31,8 @@
 #include "game/flow/UIManager.h"
 #include "scenes/game/board_templates.h"
 #include "scenes/game/game_assets.h"
+#include "scenes/game/pointing_hand.h"
+#include "scenes/game/touch_feedback.h"
 #include "scenes/ui/game_ui.h"
 
 namespace scenes {
@@ -40,9 +43,10 @@ using tq::vorn::game::AppManager;
 using tq::vorn::game::DragLevelManager;
 using tq::vorn::game::DragManager;
 using tq::vorn::game::GameManager;
+using tq::vorn::game::LevelSaver;
 using tq::vorn::game::UIManager;
 
-// The camera files look down on the board at this angle; the hand is placed for it.
+// The camera files look down on the board at this angle.
 constexpr float kCameraPitchDegrees = 60.0f;
 
 struct CameraRefs {
@@ -115,24 +119,7 @@ TutorialRefs buildTutorial(engine::Scene& scene, const GameAssets& assets) {
   auto& follower = followerObject.addComponent<engine::SplineFollower>();
   follower.setPath(&path);
 
-  engine::SceneObject& handObject = scene.createObject("Tutorial Hand", &followerObject.transform());
-  auto& hand = handObject.addComponent<engine::SpriteRenderer>();
-  hand.setSprite(assets.handUp);
-  hand.setSharedMaterial(assets.sprite);
-  hand.faceCamera = true;
-  hand.sortingOrder = 10;
-  // The sprite's fingertip lies left of and above its centre; at the demonstration's scale of 0.55
-  // the 256-pixel sprite is 1.41 units wide. The sprite is also drawn 1.5 units towards the camera so
-  // the lifted stack does not hide it.
-  constexpr float kShownSize = 256.0f / 100.0f * 0.55f;
-  const glm::vec2 fingertip{(105.0f - 128.0f) / 256.0f * kShownSize, (128.0f - 15.0f) / 256.0f * kShownSize};
-  const float pitch = glm::radians(kCameraPitchDegrees);
-  const glm::vec3 up{0.0f, std::cos(pitch), std::sin(pitch)};
-  const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
-  const glm::vec3 cellCentre{0.5f, 0.0f, 0.5f};
-  handObject.transform().setLocalPosition(cellCentre - glm::vec3(fingertip.x, 0.0f, 0.0f) - up * fingertip.y -
-                                          forward * 1.5f);
-  handObject.setActive(false);
+  engine::SpriteRenderer& hand = buildPointingHand(followerObject, assets, "Tutorial Hand");
   return {&follower, &hand};
 }
 
@@ -185,6 +172,10 @@ void buildGameScene(engine::Scene& scene) {
   drag.tut_Hand_Up = assets.handUp;
   drag.tut_Hand_Down = assets.handDown;
 
+  auto& saver = scene.createObject("LevelSaver").addComponent<LevelSaver>();
+  saver._board = &board;
+  saver._dragManager = &drag;
+
   auto& gameManager = scene.createObject("GameManager").addComponent<GameManager>();
   gameManager._dragLevelManager = &board;
   gameManager._dragManager = &drag;
@@ -199,6 +190,7 @@ void buildGameScene(engine::Scene& scene) {
   if (ui.uiManager && !uiManager)
     engine::log::error("the game UI's manager is not a UIManager; the screens get no game events",
                        &ui.uiManager->sceneObject());
+  buildTouchFeedback(scene, assets, drag, board, ui, uiManager);
 
   // Last, so that the screens have bound their presenters when it hands out the model.
   auto& root = scene.createObject("AppInitializier").addComponent<AppInitializier>();

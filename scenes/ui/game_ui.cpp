@@ -84,6 +84,9 @@ class GlyphWarmUp final : public engine::Component {
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kInk{0.16f, 0.20f, 0.32f, 1.0f};
 constexpr engine::Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
+// The progress bar: a dark groove in the top bar, filled with a light, warm colour.
+constexpr engine::Color kTrack{0.08f, 0.20f, 0.42f, 1.0f};
+constexpr engine::Color kFill{1.0f, 0.84f, 0.36f, 1.0f};
 
 // The win screen's parts grow to this share of their size, so they are laid out larger by its inverse.
 constexpr float kWinGrow = 1.0f / game::WinPresenter::kPopScale;
@@ -178,6 +181,22 @@ class UiBuilder {
   std::map<std::string, std::shared_ptr<engine::Sprite>> sprites_;
 };
 
+// The level's progress, a row under the level label: a thin bar that fills as cells complete, and
+// the count beside it ("7 / 20"), white on the bar's blue like the level label.
+void buildProgress(UiBuilder& ui, Transform& bar, GameUi& out) {
+  SceneObject& row = ui.element("Progress", bar, {0.5f, 0.5f}, {0.0f, -50.0f}, {480.0f, 60.0f});
+  SceneObject& track = ui.element("Track", row.transform(), {0.5f, 0.5f}, {-80.0f, 0.0f}, {300.0f, 20.0f});
+  ui.image(track, "Progress_Bar", kTrack).setRaycastTarget(false);
+  SceneObject& fill = ui.stretched("Fill", track.transform());
+  auto* fillRect = fill.getComponent<engine::RectTransform>();
+  fillRect->setAnchorMax({0.0f, 1.0f});
+  ui.image(fill, "Progress_Bar", kFill).setRaycastTarget(false);
+  SceneObject& count = ui.element("ProgressText", row.transform(), {0.5f, 0.5f}, {150.0f, 0.0f}, {160.0f, 60.0f});
+  out.progress = &row;
+  out.progressText = &ui.label(count, "", 42.0f, true, kWhite);
+  out.progressFill = fillRect;
+}
+
 // The heads-up display: top bar with the level label and restart, and the gear menu with the settings.
 game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObject& music, GameUi& out) {
   SceneObject& root = ui.stretched("GamePlayView", canvas);
@@ -191,8 +210,9 @@ game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObj
   barRect.setAnchoredPosition({0.0f, 0.0f});
   ui.image(bar, "Top_Bar");
 
-  SceneObject& levelLabel = ui.element("LevelText", bar.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {560.0f, 120.0f});
+  SceneObject& levelLabel = ui.element("LevelText", bar.transform(), {0.5f, 0.5f}, {0.0f, 34.0f}, {560.0f, 100.0f});
   engine::Text& levelText = ui.label(levelLabel, "", 68.0f, true, kWhite);
+  buildProgress(ui, bar.transform(), out);
 
   SceneObject& restart = ui.element("RestartButton", bar.transform(), {0.0f, 0.5f}, {120.0f, 6.0f}, {150.0f, 150.0f});
   engine::Button& restartButton = ui.button(restart, "Button_Restart");

@@ -1,12 +1,13 @@
 #pragma once
-// The game scene's screens: the canvas with the gameplay screen (top bar, level label, restart and the
-// settings menu), the win and fail screens, the tutorial's two hint images, the version label, the
+// The game scene's screens: the canvas with the gameplay screen (top bar, level label, the level's
+// progress, restart and the settings menu), the win and fail screens, the tutorial's two hint images, the version label, the
 // music object, and the UI manager with its three presenters.
 
 #include "engine/scene/ref.h"
 
 namespace engine {
 class Button;
+class RectTransform;
 class Scene;
 class SceneObject;
 class Text;
@@ -30,6 +31,11 @@ struct GameUi {
   engine::Ref<engine::SceneObject> failView;
   engine::Ref<engine::SceneObject> music;  // active while the music setting is on
   engine::Ref<engine::Text> levelText;
+  // The level's progress under the level label: the row, its count and its bar's fill (the game
+  // scene gives the row the component that keeps them up to date).
+  engine::Ref<engine::SceneObject> progress;
+  engine::Ref<engine::Text> progressText;
+  engine::Ref<engine::RectTransform> progressFill;
   engine::Ref<engine::Button> restartButton;
   engine::Ref<engine::Button> gearButton;  // opens and closes the three settings buttons
   engine::Ref<engine::Button> soundButton;

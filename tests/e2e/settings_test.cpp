@@ -66,17 +66,27 @@ TEST_P(SavedSettings, DecideEverySoundAndHapticOfAPlaythrough) {
   for (const auto& p : backend.audio().plays())
     if (p.loop) loops.push_back(p);
   const int haptics = backend.haptics().count(engine::HapticPreset::Success);
+  const int ticks = backend.haptics().count(engine::HapticPreset::LightImpact);
+  int drops = 0;  // the player's pick-ups: every stack the bot takes, it drops where it is taken
+  for (const scenes::LevelReport& level : result.won) drops += level.drops;
 
   if (c.sound == 1) {
     EXPECT_EQ(count(oneShots, "Win"), kLevels) << "the win screen's sound, once per level";
     EXPECT_GT(count(oneShots, "Pop1") + count(oneShots, "Pop2"), 0) << "the pops of the neon planes";
+    // The demonstration's drop sounds like the player's.
+    EXPECT_EQ(count(oneShots, "PickUp"), drops + 1) << "a sound at every pick-up";
+    EXPECT_EQ(count(oneShots, "Land"), drops + 1) << "a sound at every accepted drop";
+    EXPECT_GT(count(oneShots, "Click"), 0) << "the next-level button's click";
   } else {
     EXPECT_TRUE(oneShots.empty()) << oneShots.size() << " clips played, the first " << oneShots.front().clip;
   }
   if (c.haptic == 1) {
     // The win screen's haptic, and one for every stack that completes its cell.
     EXPECT_GT(haptics, kLevels);
-    EXPECT_EQ(backend.haptics().played().size(), static_cast<std::size_t>(haptics)) << "only the Success preset";
+    // A light tick at every pick-up of the player's; none for the demonstration's, which no finger made.
+    EXPECT_EQ(ticks, drops);
+    EXPECT_EQ(backend.haptics().played().size(), static_cast<std::size_t>(haptics + ticks))
+        << "only the Success preset and the pick-up's tick";
   } else {
     EXPECT_TRUE(backend.haptics().played().empty()) << backend.haptics().played().size() << " haptics played";
   }

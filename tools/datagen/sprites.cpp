@@ -209,6 +209,14 @@ Canvas panel(int width, int height, Rgb colour, float radius) {
   return c;
 }
 
+// A white bar with round ends, tinted by the image that shows it (a progress bar's groove and fill).
+Canvas roundBar(int width, int height) {
+  Canvas c(width, height, Rgb(1.0f), 0.0f);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  c.fill(box({w * 0.5f, h * 0.5f}, {w * 0.5f - 1.0f, h * 0.5f - 1.0f}, h * 0.5f - 1.0f), Rgb(1.0f));
+  return c;
+}
+
 }  // namespace
 
 std::vector<NamedSprite> paintSprites() {
@@ -243,6 +251,7 @@ std::vector<NamedSprite> paintSprites() {
   // Deep enough for the white level label.
   sprites.push_back({"Top_Bar", panel(1080, 220, hex(0x2F6DC2), 40.0f)});
   sprites.push_back({"White", Canvas(8, 8, Rgb(1.0f), 1.0f)});
+  sprites.push_back({"Progress_Bar", roundBar(600, 40)});
   return sprites;
 }
 

@@ -93,6 +93,44 @@ Samples winJingle() {
 
 Samples click() { return pop(1400.0f, 900.0f, 0.05f); }
 
+// A short sine sweep with a quick attack and an exponential fall, scaled to a peak of `gain`.
+Samples sweep(float fromHz, float toHz, float length, float decay, float gain) {
+  Samples out = silence(length);
+  float phase = 0.0f;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = t / length;
+    phase += kTau * (fromHz + (toHz - fromHz) * u) / kRate;
+    const float body = std::sin(phase) + 0.25f * std::sin(2.0f * phase);
+    out[i] = body * std::min(1.0f, t / 0.002f) * std::exp(-u * decay) * gain / 1.25f;
+  }
+  return out;
+}
+
+// Picking a stack up: a light upward blip, over before the stack has risen.
+Samples pickUp() { return sweep(620.0f, 1180.0f, 0.07f, 5.0f, 0.45f); }
+
+// A stack landing: a soft, low knock.
+Samples land() { return sweep(300.0f, 150.0f, 0.13f, 7.0f, 0.6f); }
+
+// A refused drop: two short falling notes of a hollow triangle tone, unlike any pop or chime.
+Samples refuse() {
+  Samples out = silence(0.24f);
+  const float notes[][2] = {{0.0f, 392.0f}, {0.1f, 294.0f}};  // G4 then D4
+  for (const auto& [start, hz] : notes) {
+    const auto first = static_cast<std::size_t>(start * kRate);
+    const auto count = static_cast<std::size_t>(0.13f * kRate);
+    for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float phase = std::fmod(hz * t, 1.0f);
+      const float tri = 4.0f * std::abs(phase - 0.5f) - 1.0f;
+      const float env = std::min(1.0f, t / 0.004f) * std::exp(-t * 22.0f);
+      out[first + i] += tri * env * 0.5f;
+    }
+  }
+  return out;
+}
+
 Samples musicLoop() {
   // Four bars per chord, I-vi-IV-V in C at 96 beats a minute, eight chords: a 20 second loop.
   constexpr float beat = 60.0f / 96.0f;
@@ -159,6 +197,9 @@ int main(int argc, char** argv) {
                {"Pop2.wav", chime()},
                {"Win.wav", winJingle()},
                {"Click.wav", click()},
+               {"PickUp.wav", pickUp()},
+               {"Land.wav", land()},
+               {"Refuse.wav", refuse()},
                {"Music.wav", musicLoop()}};
   for (const auto& clip : clips) {
     if (!writeWav(dir / clip.name, clip.samples)) return 1;

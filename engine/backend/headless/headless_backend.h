@@ -43,6 +43,8 @@ class HeadlessBackend : public Backend {
   void play(const FingerScript& script);
   // A press and release at a point: down in the next frame, up in the one after.
   void tap(glm::vec2 position, int finger = 0) { play(FingerScript(finger).down(position).up()); }
+  // The app goes to the background now, as a phone's home button sends it there.
+  void enterBackground() const { enteringBackground(); }
 
  private:
   glm::ivec2 screenSize_;

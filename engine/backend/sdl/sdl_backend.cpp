@@ -161,6 +161,7 @@ void SdlBackend::setBackground(bool background) {
 }
 
 void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
+  const bool wasPaused = paused();
   switch (event.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -188,6 +189,8 @@ void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
     default:
       break;
   }
+  // Told at once, while the event is handled: the next poll may already block in the background.
+  if (!wasPaused && paused()) enteringBackground();
   impl_->pointers.translate(event, input.pointers);
 }
 

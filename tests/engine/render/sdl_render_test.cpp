@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <memory>
 
+#include <SDL.h>
+
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/log.h"
+#include "engine/engine.h"
 #include "engine/render/meshes.h"
 #include "tests/engine/render/demo_scene.h"
 
@@ -128,6 +131,37 @@ TEST(SdlRender, ACaptureReadsBackTheNextFrameDrawnAndOnlyThatOne) {
   EXPECT_EQ(glm::ivec2(first->width(), first->height()), backend->screenSize());
   engine.run(2);
   EXPECT_EQ(backend->capture(), first) << "later frames are not read back";
+}
+
+// The app going to the background reaches the engine at once, while the backend handles the event
+// (before it would pause), and once however many of the system's events say so.
+TEST(SdlLifecycle, TheEngineHearsOfEachTripToTheBackgroundOnceAndAtOnce) {
+  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(90, 160));
+  engine::Engine engine(*backend, engineOptions());
+  int trips = 0;
+  engine.onEnterBackground().add([&] { ++trips; });
+  const auto push = [](Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.window.event = windowEvent;
+    SDL_PushEvent(&event);
+  };
+  engine.runFrame();
+  EXPECT_EQ(trips, 0);
+  // A phone: the system says twice that the app goes, then brings it back; the frame after that runs.
+  push(SDL_APP_WILLENTERBACKGROUND);
+  push(SDL_APP_DIDENTERBACKGROUND);
+  push(SDL_APP_DIDENTERFOREGROUND);
+  engine.runFrame();
+  EXPECT_EQ(trips, 1);
+  EXPECT_FALSE(backend->paused());
+  // A desktop window minimised and restored is another trip.
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+  engine.runFrame();
+  EXPECT_EQ(trips, 2);
+  engine.runFrame();
+  EXPECT_EQ(trips, 2);
 }
 
 TEST(SdlAudio, WithoutAnAudioDeviceTheGamePlaysSilentlyAfterOneWarning) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -425,6 +426,181 @@ TEST(KeyValueStore, ACopyReadsTheFileAndNeverWritesIt) {
   EXPECT_FALSE(KeyValueStore::openCopy(dir.path / "none.sqlite")->hasKey("Level"));
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
   EXPECT_FALSE(fs::exists(dir.path / "none.sqlite"));
+}
+
+TEST(KeyValueStore, TextsAreKeptBesideTheIntegersAndSurviveReopening) {
+  TempDir dir;
+  const fs::path file = dir.path / "store.sqlite";
+  const std::string large(200000, 'x');
+  const std::string odd = "x'); DROP TABLE kv_text; --";
+  {
+    CaptureSink log;
+    auto store = KeyValueStore::openFile(file);
+    EXPECT_EQ(store->getText("Saved"), std::nullopt);
+    store->setInt("Saved", 3);
+    store->setText("Saved", "first");
+    store->setText("Saved", "{\"Level\": 3, \"Name\": \"ü\"}");
+    store->setText("Large", large);
+    store->setText(odd, "");
+    store->setText("Gone", "soon");
+    store->eraseText("Gone");
+    store->eraseText("Never there");
+    // The integer of the same name is another value.
+    EXPECT_EQ(store->getInt("Saved"), 3);
+    store->sync();
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
+  }
+  auto store = KeyValueStore::openFile(file);
+  EXPECT_EQ(store->getText("Saved"), "{\"Level\": 3, \"Name\": \"ü\"}");
+  EXPECT_EQ(store->getText("Large"), large);
+  EXPECT_EQ(store->getText(odd), "");
+  EXPECT_EQ(store->getText("Gone"), std::nullopt);
+  EXPECT_EQ(store->getInt("Saved"), 3);
+  store->eraseText("Saved");
+  EXPECT_EQ(store->getText("Saved"), std::nullopt);
+  EXPECT_EQ(store->getInt("Saved"), 3) << "erasing a text left the integer of its name alone";
+}
+
+// The value a writer sets in its round n: its number, then a body whose length and letters follow
+// from n, so that a reader can tell a whole value from part of one or a mix of two.
+std::string roundValue(int n) {
+  return std::to_string(n) + ":" + std::string(static_cast<std::size_t>(3000 + (n * 7919) % 5000), char('a' + n % 26));
+}
+
+bool isRoundValue(const std::string& value) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  return value == roundValue(std::stoi(value.substr(0, colon)));
+}
+
+TEST(KeyValueStore, AKillAtAnyMomentOfATextSetLeavesTheOldValueOrTheNewOne) {
+  TempDir dir;
+  const fs::path file = dir.path / "store.sqlite";
+  KeyValueStore::openFile(file)->setText("State", roundValue(0));
+  int lastSeen = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      auto store = KeyValueStore::openFile(file);
+      const int from = std::stoi(store->getText("State").value_or("0:"));
+      [[maybe_unused]] const ssize_t written = write(ready[1], "go", 2);
+      // Sets as fast as it can, each value a whole round, until it is killed.
+      for (int n = from + 1;; ++n) {
+        store->setText("State", roundValue(n));
+        if (n % 5 == 0) store->setInt("Round", n);
+      }
+    }
+    close(ready[1]);
+    char go[2];
+    ASSERT_EQ(read(ready[0], go, sizeof go), 2);
+    close(ready[0]);
+    usleep(static_cast<useconds_t>(2000 + round * 1700));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    CaptureSink log;
+    auto store = KeyValueStore::openFile(file);
+    const std::optional<std::string> value = store->getText("State");
+    ASSERT_TRUE(value.has_value());
+    ASSERT_TRUE(isRoundValue(*value)) << "a value of " << value->size() << " bytes is no whole round";
+    const int got = std::stoi(*value);
+    EXPECT_GE(got, lastSeen) << "a value set before the kill was taken back";
+    // The last integer set is one the text had already passed.
+    EXPECT_LE(store->getInt("Round"), got);
+    lastSeen = got;
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_TRUE(asideFiles(dir.path, file).empty());
+  }
+  EXPECT_GT(lastSeen, 12) << "the writer hardly ran: the kills tested little";
+}
+
+TEST(KeyValueStore, AValueThatIsNotTextCountsAsNoTextWithOneError) {
+  TempDir dir;
+  const fs::path file = dir.path / "store.sqlite";
+  KeyValueStore::openFile(file)->setText("Good", "kept");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    // The table as another version of the game might have made it, without the NOT NULL.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE t AS SELECT * FROM kv_text; DROP TABLE kv_text; "
+                           "CREATE TABLE kv_text (key TEXT PRIMARY KEY NOT NULL, value TEXT); "
+                           "INSERT INTO kv_text SELECT * FROM t; DROP TABLE t; "
+                           "INSERT INTO kv_text VALUES ('Blob', x'0102'), ('Null', NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  CaptureSink log;
+  auto store = KeyValueStore::openFile(file);
+  EXPECT_EQ(store->getText("Good"), "kept");
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(store->getText("Blob"), std::nullopt);
+    EXPECT_EQ(store->getText("Null"), std::nullopt);
+  }
+  ASSERT_EQ(log.errors().size(), 2u);
+  EXPECT_NE(log.errors()[0].find("holds a blob of 2 bytes under the text 'Blob'"), std::string::npos) << log.errors()[0];
+  EXPECT_NE(log.errors()[1].find("holds NULL under the text 'Null'"), std::string::npos) << log.errors()[1];
+  store->setText("Blob", "text now");
+  EXPECT_EQ(store->getText("Blob"), "text now");
+}
+
+TEST(KeyValueStore, AStoreOfIntegersAloneTakesTextsAndKeepsItsIntegers) {
+  TempDir dir;
+  const fs::path file = dir.path / "store.sqlite";
+  {
+    // A store file as the game wrote it before it kept texts.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); "
+                           "INSERT INTO kv VALUES ('Level', 11), ('Tutorial', 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  CaptureSink log;
+  {
+    auto store = KeyValueStore::openFile(file);
+    EXPECT_EQ(store->getInt("Level"), 11);
+    store->setText("Saved", "on level 11");
+  }
+  auto store = KeyValueStore::openFile(file);
+  EXPECT_EQ(store->getInt("Tutorial"), 1);
+  EXPECT_EQ(store->getText("Saved"), "on level 11");
+  EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
+  EXPECT_TRUE(asideFiles(dir.path, file).empty());
+}
+
+TEST(KeyValueStore, ATextSetOnAFullDiskGoesOnInMemoryWithOneError) {
+  TempDir dir;
+  const fs::path file = dir.path / "store.sqlite";
+  KeyValueStore::openFile(file)->setText("State", "before");
+  const std::string report = inChild([&] {
+    CaptureSink log;
+    auto store = KeyValueStore::openFile(file);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    store->setText("State", std::string(20000, 'n'));
+    store->setText("State", "after");
+    std::string out = expectEq("text", store->getText("State"), std::optional<std::string>("after"));
+    out += expectEq("store in memory", store->path().empty(), true);
+    const std::vector<std::string> errors = log.errors();
+    out += expectEq("errors", errors.size(), std::size_t{1});
+    if (!errors.empty() && errors[0].find("could not write the text 'State' (20000 bytes)") == std::string::npos)
+      out += "the error does not say what failed: " + errors[0] + "\n";
+    return out;
+  });
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(KeyValueStore::openFile(file)->getText("State"), "before") << "the file kept its last good text";
 }
 
 TEST(UserFolderLock, OneHolderAtATimeAcrossProcessesAndTheSecondLearnsWho) {

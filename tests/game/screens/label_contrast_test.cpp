@@ -83,6 +83,9 @@ TEST(Contrast, EveryLabelOnAnImageStandsOutFromIt) {
   manager->InjectModel(model);
   model->Level(12);
   manager->Receive(tq::vorn::game::EventCreateLevel{});
+  // The level's progress as the game scene's counter writes it, on the widest count a level has.
+  ASSERT_TRUE(ui.progressText);
+  ui.progressText->setText("63 / 63");
   t.frame();
 
   std::set<std::string> measured;
@@ -97,7 +100,8 @@ TEST(Contrast, EveryLabelOnAnImageStandsOutFromIt) {
     EXPECT_GE(ratio, testing_support::kMinimumTextContrast) << name << " on " << backing->sceneObject().name();
     measured.insert(name + " " + std::to_string(ratio));
   }
-  EXPECT_EQ(measured.size(), 8u) << "the level label, the version, two hints, two titles and two captions";
+  EXPECT_EQ(measured.size(), 9u)
+      << "the level label, the progress, the version, two hints, two titles and two captions";
   for (const std::string& m : measured) std::printf("%s\n", m.c_str());
 }
 

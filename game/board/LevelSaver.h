@@ -1,0 +1,37 @@
+#pragma once
+// LevelSaver: keeps the level in progress in the store, so that the game picks it up where it was
+// left after being ended (a phone that closes apps in the background, a crash, a browser that drops
+// its tab). It writes the board as it stands whenever it settles: after each landing has come to rest
+// (a completion is counted within its landing), and when the app goes to the background; it clears
+// the saved level when the level is won, restarted, retried or left for the next one. It only listens:
+// the board and the drag manager play exactly as they would without it.
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/core/listeners.h"
+
+namespace tq::vorn::game {
+
+class DragLevelManager;
+class DragManager;
+
+class LevelSaver final : public engine::Component {
+ public:
+  // Set in the scene.
+  engine::Ref<DragLevelManager> _board;
+  engine::Ref<DragManager> _dragManager;
+
+  // Writes the level in play as it stands; nothing when the board has nothing to pick up again.
+  void Save();
+  // Removes the saved level.
+  void Clear();
+
+ protected:
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  engine::Listeners<>::Id background_ = 0;
+};
+
+}  // namespace tq::vorn::game

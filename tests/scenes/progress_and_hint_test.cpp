@@ -1,0 +1,165 @@
+// The level's progress in the top bar and the idle hint's hand, in the game scene played through
+// fingers: the player bot for whole levels, finger scripts for single touches.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/text.h"
+#include "game/model/GameModel.h"
+#include "scenes/play/player_bot.h"
+#include "tests/scenes/touch_fixture.h"
+
+namespace {
+
+using namespace touch_testing;
+
+std::string count(int completed, int goal) { return std::to_string(completed) + " / " + std::to_string(goal); }
+
+const engine::Text& labelOf(const LevelProgress& progress) { return *progress.label; }
+
+// Level 0 has six cells to complete, level 1 six as well. The count follows every completion in its
+// frame, fills the bar on its way there, starts again at 0 on the next level and on a restart.
+TEST(LevelProgressTest, TheCountFollowsEachCompletionTheNextLevelAndARestart) {
+  engine::CaptureSink log(true);
+  TouchScene s(0, 1);
+  ASSERT_TRUE(s.ready());
+  EXPECT_EQ(labelOf(*s.progress).text(), count(0, 6)) << "in the frame the level is built";
+  EXPECT_FLOAT_EQ(s.progress->FilledShare(), 0.0f);
+  EXPECT_FALSE(s.progress->fill->sceneObject().activeSelf()) << "an empty bar draws nothing";
+
+  scenes::PlayerBot bot(s.engine());
+  int seen = 0;
+  int framesSinceCompletion = -1;
+  int frames = 0;
+  while (seen < 6 && frames++ < 6000) {
+    bot.tick();
+    s.frame();
+    if (framesSinceCompletion >= 0) ++framesSinceCompletion;
+    if (s.board->_complatedPieceCount != seen) {
+      seen = s.board->_complatedPieceCount;
+      SCOPED_TRACE("cell " + std::to_string(seen));
+      EXPECT_EQ(labelOf(*s.progress).text(), count(seen, 6)) << "not in the frame of the completion";
+      framesSinceCompletion = 0;
+    }
+    if (framesSinceCompletion == 5) {
+      EXPECT_GT(labelOf(*s.progress).transform().localScale().x, 1.1f) << "the count does not pop";
+    }
+    if (framesSinceCompletion == 10) {
+      // A third of a second's ease-out on the way from the last count: past the middle already.
+      const float t = (10.0f / 60.0f) / 0.35f;
+      const float eased = 1.0f - std::pow(1.0f - t, 3.0f);
+      EXPECT_NEAR(s.progress->FilledShare(), (static_cast<float>(seen - 1) + eased) / 6.0f, 1e-3f);
+    }
+    if (framesSinceCompletion == 30) {
+      EXPECT_FLOAT_EQ(s.progress->FilledShare(), static_cast<float>(seen) / 6.0f);
+      EXPECT_FLOAT_EQ(labelOf(*s.progress).transform().localScale().x, 1.0f);
+    }
+  }
+  ASSERT_EQ(seen, 6) << bot.problem();
+
+  // The bot taps the win screen's next-level button: level 1 is built with its count at 0.
+  while (s.board->_gameModel->Level() == 0 && frames++ < 12000) {
+    bot.tick();
+    s.frame();
+  }
+  ASSERT_EQ(s.board->_gameModel->Level(), 1);
+  EXPECT_EQ(labelOf(*s.progress).text(), count(0, 6)) << "in the frame the next level is built";
+  EXPECT_FLOAT_EQ(s.progress->FilledShare(), 0.0f) << "the bar fills again from nothing";
+
+  // One cell of level 1, then the restart button.
+  while (s.board->_complatedPieceCount < 1 && frames++ < 18000) {
+    bot.tick();
+    s.frame();
+  }
+  ASSERT_EQ(labelOf(*s.progress).text(), count(1, 6));
+  s.frames(120);
+  s.backend().tap(s.control("RestartButton"));
+  s.frames(2);
+  EXPECT_EQ(s.board->_complatedPieceCount, 0);
+  EXPECT_EQ(labelOf(*s.progress).text(), count(0, 6)) << "in the frame of the restart";
+  EXPECT_FLOAT_EQ(s.progress->FilledShare(), 0.0f);
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+constexpr int kIdleFrames = 600;  // 10 s
+
+// The hand's carrier stands on the corner of the cell the fingertip points at.
+glm::vec3 pointedAt(const IdleHint& hint) { return hint.transform().position(); }
+
+TEST(IdleHintTest, TenUntouchedSecondsBringTheHandOverAStackAndItsCellUntilTheNextTouch) {
+  engine::CaptureSink log(true);
+  TouchScene s(0, 1);
+  ASSERT_TRUE(s.ready());
+  // A tap beside the board, on nothing: the ten seconds count from the frame after it.
+  s.backend().tap(s.screenOf({-2.0f, 0.0f, -3.0f}));
+  s.frames(2);
+  for (int i = 1; i < kIdleFrames; ++i) {
+    s.frame();
+    ASSERT_FALSE(s.hint->IsShowing()) << "after " << i << " frames";
+  }
+  s.frame();
+  ASSERT_TRUE(s.hint->IsShowing()) << "not after ten seconds";
+
+  // One stack of the spawn row, which a finger can take, and its own cell, which takes it.
+  Piece* stack = s.hint->HintedStack();
+  Slot* cell = s.hint->HintedCell();
+  ASSERT_TRUE(stack && cell);
+  ASSERT_TRUE(stack->slot);
+  EXPECT_EQ(stack->slot->SlotId, -1) << "the hinted stack is not on the spawn row";
+  EXPECT_EQ(cell->SlotId, stack->SlotId) << "the hinted cell is not the stack's own";
+  EXPECT_TRUE(s.board->LookSlots(stack, nullptr, cell));
+  const engine::SpriteRenderer* hand = s.hint->hand.get();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_TRUE(hand->sceneObject().activeInHierarchy());
+  EXPECT_LT(glm::distance(pointedAt(*s.hint), stack->slot->transform().position()), 1e-4f) << "not over the stack";
+
+  // It grows in, presses, glides to the cell and pulses it as it arrives.
+  s.frames(21);  // 0.35 s
+  EXPECT_NEAR(hand->transform().localScale().x, 0.55f, 1e-4f);
+  EXPECT_EQ(hand->sprite(), s.hint->handUp);
+  s.frames(30);  // 0.85 s: pressing, gliding
+  EXPECT_EQ(hand->sprite(), s.hint->handDown);
+  EXPECT_GT(glm::distance(pointedAt(*s.hint), stack->slot->transform().position()), 0.01f) << "not on its way";
+  EXPECT_GT(glm::distance(pointedAt(*s.hint), cell->transform().position()), 0.01f) << "there too early";
+  EXPECT_EQ(s.highlight->PulsingSlot(), nullptr);
+  s.frames(67);  // past 1.95 s
+  EXPECT_LT(glm::distance(pointedAt(*s.hint), cell->transform().position()), 1e-4f) << "not over the cell";
+  EXPECT_EQ(s.highlight->PulsingSlot(), cell) << "the cell does not pulse as the hand arrives";
+  EXPECT_TRUE(stack->slot->SlotId == -1) << "the hint moved the stack";
+
+  // The player presses on the stack: the hand goes in that frame, and the stack is taken.
+  s.backend().play(FingerScript().down(s.centreOf(*stack->slot)).hold(2).up());
+  s.frame();
+  EXPECT_FALSE(s.hint->IsShowing());
+  EXPECT_FALSE(hand->sceneObject().activeInHierarchy());
+  EXPECT_EQ(s.drag->selectedPiece().get(), stack);
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+TEST(IdleHintTest, NeverShowsDuringTheDemonstrationAndCountsFromItsHandOver) {
+  engine::CaptureSink log(true);
+  TouchScene s(0, 0);
+  ASSERT_TRUE(s.ready());
+  ASSERT_TRUE(s.drag->isDemonstrating());
+  int frames = 0;
+  while (s.drag->isDemonstrating() && frames++ < 600) {
+    s.frame();
+    ASSERT_FALSE(s.hint->IsShowing()) << "during the demonstration, frame " << frames;
+  }
+  ASSERT_FALSE(s.drag->isDemonstrating()) << "the demonstration never handed over";
+  for (int i = 1; i < kIdleFrames; ++i) {
+    s.frame();
+    ASSERT_FALSE(s.hint->IsShowing()) << i << " frames after the hand-over";
+  }
+  s.frame();
+  EXPECT_TRUE(s.hint->IsShowing()) << "ten seconds after the hand-over";
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+}  // namespace

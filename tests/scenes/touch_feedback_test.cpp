@@ -1,0 +1,231 @@
+// What answers a player's touch in the game scene, played through the headless finger scripts: the
+// glow of the slot that would take a held stack, the pulse of a refused stack's own cell, the sounds
+// and haptic tick of picking up and of an accepted or refused drop, and the click of the buttons, each
+// in the frame of its touch and only while its stored setting is exactly 1.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/recording_devices.h"
+#include "engine/haptics/haptics_device.h"
+#include "engine/store/key_value_store.h"
+#include "tests/scenes/touch_fixture.h"
+
+namespace {
+
+using namespace touch_testing;
+
+// Level 0's picture makes 3 x 4 cells and three spawn slots. Stacks A (types 1, 2, 3) and B (4, 5)
+// both belong to cell 0 and are dealt onto spawn slots 0 and 1; spawn slot 2 stays empty. Cell 1
+// starts with a stack of its own (types 1, 2) standing on it.
+const char* const kTwoStacksOfCellZero =
+    R"({"Type": 0, "FullSlots": [[1, 2, 1]], "LevelData": [[1, 2, 3, 0], [4, 5, 0]]})";
+
+class TouchFeedback : public ::testing::Test {
+ protected:
+  TouchFeedback() : s(0, 1, {{0, kTwoStacksOfCellZero}}) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(s.ready());
+    ASSERT_EQ(s.board->_parentPiecesTutorial.size(), 2u);
+    ASSERT_TRUE(s.spawn(2) && !s.spawn(2)->piece);
+    s.frames(30);  // the stacks have grown in
+  }
+
+  // Sound and Haptic as a saved game holds them.
+  void store(int sound, int haptic) {
+    s.engine().store().setInt("Sound", sound);
+    s.engine().store().setInt("Haptic", haptic);
+  }
+  std::vector<std::string> clipsPlayed() {
+    std::vector<std::string> out;
+    for (const auto& play : s.backend().audio().oneShots()) out.push_back(play.clip);
+    return out;
+  }
+  void forgetPlays() {
+    s.backend().audio().clear();
+    s.backend().haptics().clear();
+  }
+
+  engine::CaptureSink log{true};
+  TouchScene s;
+};
+
+// A finger carries stack A from slot to slot and rests over each: the glow shows exactly over the
+// slots that would take A, and is gone once the finger lets go.
+TEST_F(TouchFeedback, TheSlotUnderAHeldStackGlowsExactlyWhenItWouldTakeTheStack) {
+  Piece* a = s.stack(0);
+  ASSERT_NE(a, nullptr);
+  struct Stop {
+    const char* what;
+    glm::vec2 at;
+    Slot* glowing;  // the slot that glows, or null for none
+  };
+  const glm::vec2 offBoard = s.screenOf(s.cell(0)->transform().position() + glm::vec3(-2.5f, 0.0f, 0.5f));
+  const std::vector<Stop> stops{
+      {"its own spawn slot, which it left", s.centreOf(*s.spawn(0)), s.spawn(0)},
+      {"its own empty cell", s.centreOf(*s.cell(0)), s.cell(0)},
+      {"another cell's empty slot", s.centreOf(*s.cell(2)), nullptr},
+      {"an empty spawn slot", s.centreOf(*s.spawn(2)), s.spawn(2)},
+      {"another cell's slot with that cell's stack on it", s.centreOf(*s.cell(1)), nullptr},
+      {"a spawn slot with a stack of its own cell", s.centreOf(*s.spawn(1)), s.spawn(1)},
+      {"beside the board", offBoard, nullptr},
+  };
+  FingerScript script;
+  script.down(s.centreOf(*s.spawn(0))).hold(3);
+  std::vector<int> restsAt{script.frameCount()};
+  for (std::size_t i = 1; i < stops.size(); ++i) restsAt.push_back(script.dragTo(stops[i].at, 8).hold(4).frameCount());
+  script.up();
+  s.backend().play(script);
+
+  const engine::SceneObject* glow = s.highlight->HoverGlow();
+  ASSERT_NE(glow, nullptr);
+  int ran = 0;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    s.frames(restsAt[i] - ran);
+    ran = restsAt[i];
+    SCOPED_TRACE(stops[i].what);
+    ASSERT_TRUE(s.drag->isTouching());
+    EXPECT_EQ(s.highlight->HoveredSlot(), stops[i].glowing);
+    EXPECT_EQ(glow->activeSelf(), stops[i].glowing != nullptr);
+    if (stops[i].glowing) {
+      const glm::vec3 centre = stops[i].glowing->transform().position() + kCellCentre;
+      EXPECT_LT(glm::distance(glm::vec2(glow->transform().position().x, glow->transform().position().z),
+                              glm::vec2(centre.x, centre.z)),
+                1e-4f);
+    }
+  }
+  s.frame();  // the finger comes up over the board's edge: the stack flies back
+  EXPECT_FALSE(s.drag->isTouching());
+  EXPECT_EQ(s.highlight->HoveredSlot(), nullptr);
+  EXPECT_FALSE(glow->activeSelf());
+  s.frames(60);
+  EXPECT_EQ(a->slot.get(), s.spawn(0)) << "the highlight changed where the stack went";
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+// A refused stack flies back for 12 frames; in the frame it is home its own cell starts to pulse, and
+// the pulse is over 0.8 s later. An accepted drop pulses nothing.
+TEST_F(TouchFeedback, AfterARefusedDropTheStacksOwnCellPulsesOnceTheStackIsBack) {
+  Piece* b = s.stack(1);
+  ASSERT_NE(b, nullptr);
+  s.backend().play(FingerScript().down(s.centreOf(*s.spawn(1))).dragTo(s.centreOf(*s.cell(2)), 8).hold(3).up());
+  s.frames(13);  // the finger is up in this frame
+  ASSERT_FALSE(s.drag->isTouching());
+  int back = 0;
+  while (!s.highlight->PulsingSlot() && back < 30) {
+    EXPECT_GT(glm::distance(b->transform().position(), s.spawn(1)->transform().position()), 1e-4f)
+        << "the stack is home " << back << " frames after the release, and nothing pulses";
+    s.frame();
+    ++back;
+  }
+  EXPECT_EQ(back, kFlightFrames) << "the pulse does not start as the stack gets back";
+  EXPECT_EQ(s.highlight->PulsingSlot(), s.cell(0)) << "the pulse is not on the stack's own cell";
+  EXPECT_LT(glm::distance(b->transform().position(), s.spawn(1)->transform().position()), 1e-4f);
+  const engine::SceneObject* pulse = s.highlight->PulseGlow();
+  ASSERT_NE(pulse, nullptr);
+  EXPECT_TRUE(pulse->activeSelf());
+  s.frames(47);
+  EXPECT_EQ(s.highlight->PulsingSlot(), s.cell(0)) << "over before 0.8 s";
+  s.frames(1);
+  EXPECT_EQ(s.highlight->PulsingSlot(), nullptr) << "still pulsing after 0.8 s";
+  EXPECT_FALSE(pulse->activeSelf());
+
+  // Accepted, on its own cell: nothing pulses.
+  s.backend().play(FingerScript().down(s.centreOf(*s.spawn(1))).dragTo(s.centreOf(*s.cell(0)), 8).hold(3).up());
+  for (int i = 0; i < 100; ++i) {
+    s.frame();
+    ASSERT_EQ(s.highlight->PulsingSlot(), nullptr) << "frame " << i;
+  }
+  EXPECT_EQ(b->slot.get(), s.cell(0));
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+struct SettingsCase {
+  int sound;
+  int haptic;
+};
+
+// Each answer in the frame of its touch: the pick-up's sound and tick in the frame the finger goes
+// down, the refusal's or the accepted drop's in the frame it comes up, the click in the frame the
+// button is let go. Only a stored 1 is on.
+TEST_F(TouchFeedback, EachAnswerPlaysInTheFrameOfItsTouchWhileItsSettingIsOne) {
+  for (const SettingsCase c : {SettingsCase{1, 1}, SettingsCase{0, 0}, SettingsCase{2, 2}, SettingsCase{-1, -1},
+                               SettingsCase{1, 0}, SettingsCase{0, 1}}) {
+    SCOPED_TRACE("Sound " + std::to_string(c.sound) + ", Haptic " + std::to_string(c.haptic));
+    store(c.sound, c.haptic);
+    const auto sounds = [&](std::vector<std::string> clips) {
+      return c.sound == 1 ? clips : std::vector<std::string>{};
+    };
+    const int tick = c.haptic == 1 ? 1 : 0;
+    forgetPlays();
+
+    // B is taken, carried over another cell's stack and let go: refused.
+    Piece* b = s.stack(1);
+    ASSERT_NE(b, nullptr);
+    s.backend().play(FingerScript().down(s.centreOf(*s.spawn(1))).dragTo(s.centreOf(*s.cell(1)), 8).up());
+    s.frame();
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp"})) << "in the frame of the press";
+    EXPECT_EQ(s.backend().haptics().count(engine::HapticPreset::LightImpact), tick);
+    s.frames(8);
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp"})) << "while the stack is carried";
+    s.frame();
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Refuse"})) << "in the frame of the release";
+    s.frames(kFlightFrames + 30);
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Refuse"})) << "the return lands silently";
+    EXPECT_EQ(b->slot.get(), s.spawn(1));
+
+    // A is carried to the empty spawn slot, which takes it: the soft sound as the finger lets go.
+    forgetPlays();
+    Piece* a = s.stack(0);
+    ASSERT_NE(a, nullptr);
+    Slot* from = a->slot.get();
+    Slot* to = from == s.spawn(0) ? s.spawn(2) : s.spawn(0);
+    s.backend().play(FingerScript().down(s.centreOf(*from)).dragTo(s.centreOf(*to), 8).up());
+    s.frames(9);
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp"})) << "before the release";
+    s.frame();
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Land"})) << "in the frame of the release";
+    s.frames(kFlightFrames + 30);
+    EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Land"})) << "the landing itself adds nothing";
+    EXPECT_EQ(a->slot.get(), to);
+    EXPECT_EQ(s.backend().haptics().count(engine::HapticPreset::LightImpact), tick);
+
+    // The gear button: the click in the frame the finger comes up on it, at the click's volume.
+    forgetPlays();
+    s.backend().tap(s.control("GearButton"));
+    s.frame();
+    EXPECT_EQ(clipsPlayed(), std::vector<std::string>{}) << "a press alone clicks nothing";
+    s.frame();
+    EXPECT_EQ(clipsPlayed(), sounds({"Click"}));
+    if (c.sound == 1) {
+      EXPECT_FLOAT_EQ(s.backend().audio().oneShots().back().volume, 0.7f);
+    }
+    s.frames(40);  // the menu opens
+    s.backend().tap(s.control("GearButton"));
+    s.frames(40);  // and closes again
+  }
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+// The sound button clicks with the setting it has just made: turning the sound on clicks, turning it
+// off does not.
+TEST_F(TouchFeedback, TheSoundButtonClicksWhenItTurnsTheSoundOn) {
+  store(2, 0);
+  s.backend().tap(s.control("GearButton"));
+  s.frames(45);
+  forgetPlays();
+  s.backend().tap(s.control("SoundButton"));
+  s.frames(2);
+  EXPECT_EQ(s.engine().store().getInt("Sound"), 1);
+  EXPECT_EQ(clipsPlayed(), std::vector<std::string>{"Click"});
+  s.backend().tap(s.control("SoundButton"));
+  s.frames(2);
+  EXPECT_EQ(s.engine().store().getInt("Sound"), 0);
+  EXPECT_EQ(clipsPlayed(), std::vector<std::string>{"Click"}) << "turning the sound off clicked";
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+}  // namespace

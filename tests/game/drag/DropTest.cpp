@@ -365,6 +365,7 @@ TEST(DropTest, TheSecondHintShowsOnlyWhenTheSecondStackMergesWithOneCellComplete
       {"the second stack is taken in by the standing one", &b, 1, 2, 0, 1, true},
       {"the tutorial is done", &a, 1, 1, 1, 1, false},
       {"the tutorial flag is stored as 2", &a, 1, 1, 2, 1, false},
+      {"the tutorial flag is stored as -1", &a, 1, 1, -1, 1, false},
       {"no cell is complete", &a, 1, 1, 0, 0, false},
       {"two cells are complete", &a, 1, 1, 0, 2, false},
       {"the third stack merges", &b, 2, 1, 0, 1, false},

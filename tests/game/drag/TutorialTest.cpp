@@ -108,7 +108,7 @@ TEST(TutorialTest, TheHintsGoAtThePickUpAndOnARestart) {
 }
 
 TEST(TutorialTest, AFinishedTutorialShowsNothingAndLeavesInputOn) {
-  for (const int tutorial : {1, 2}) {  // anything but 0 means done
+  for (const int tutorial : {1, 2, -1}) {  // anything but 0 means done
     SCOPED_TRACE(tutorial);
     Options options;
     options.tutorial = tutorial;

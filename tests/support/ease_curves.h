@@ -23,8 +23,8 @@ inline double outBack(double t) {
   const double u = t - 1.0;
   return 1.0 + (kBack + 1.0) * u * u * u + kBack * u * u;
 }
-// Swings around the start in the first half and around the end in the second, with a period of
-// 4.5 tenths of the whole.
+// Swings around the start in the first half and around the end in the second, once every 0.225 of
+// the whole, growing towards the middle and dying away after it.
 inline double inOutElastic(double t) {
   if (t <= 0.0) return 0.0;
   if (t >= 1.0) return 1.0;

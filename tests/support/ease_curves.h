@@ -15,6 +15,7 @@ inline constexpr double kBack = 1.70158;
 inline double linear(double t) { return t; }
 inline double inQuad(double t) { return t * t; }
 inline double outQuad(double t) { return 1.0 - (1.0 - t) * (1.0 - t); }
+inline double inOutQuad(double t) { return t < 0.5 ? 2.0 * t * t : 1.0 - (2.0 - 2.0 * t) * (2.0 - 2.0 * t) / 2.0; }
 inline double inOutSine(double t) { return (1.0 - std::cos(kPi * t)) / 2.0; }
 // Dips below 0 before it rises: (k + 1) t^3 - k t^2.
 inline double inBack(double t) { return (kBack + 1.0) * t * t * t - kBack * t * t; }

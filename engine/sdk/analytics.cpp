@@ -10,6 +10,23 @@
 
 namespace engine {
 
+std::string_view toString(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "Start";
+    case ProgressionStatus::Complete: return "Complete";
+  }
+  return "?";
+}
+
+bool parseProgressionStatus(std::string_view text, ProgressionStatus& status) {
+  for (ProgressionStatus s : {ProgressionStatus::Start, ProgressionStatus::Complete})
+    if (text == toString(s)) {
+      status = s;
+      return true;
+    }
+  return false;
+}
+
 Analytics::Analytics(Engine& engine, AnalyticsStorage storage) : engine_(engine), storage_(storage) {}
 
 Analytics::~Analytics() = default;

@@ -27,50 +27,37 @@ DatabaseSpec analyticsSpec() {
           "events are kept in memory for this run only"};
 }
 
-bool parseStatus(std::string_view text, ProgressionStatus& status) {
-  for (ProgressionStatus s : {ProgressionStatus::Start, ProgressionStatus::Complete})
-    if (text == toString(s)) {
-      status = s;
-      return true;
-    }
-  return false;
-}
-
 std::string columnText(sqlite3_stmt* stmt, int column) {
   const unsigned char* text = sqlite3_column_text(stmt, column);
   return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
-}  // namespace
-
-std::string_view toString(ProgressionStatus status) {
-  switch (status) {
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Complete: return "Complete";
+// The native log: one SQLite table, a row per event.
+class SqliteAnalyticsStore final : public AnalyticsStore {
+ public:
+  SqliteAnalyticsStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
+    if (!db_) return;
+    sqlite3_prepare_v2(db_, kInsert, -1, &insertStmt_, nullptr);
+    sqlite3_prepare_v2(db_, kSelect, -1, &selectStmt_, nullptr);
   }
-  return "?";
-}
+  ~SqliteAnalyticsStore() override {
+    sqlite3_finalize(insertStmt_);
+    sqlite3_finalize(selectStmt_);
+    sqlite3_close(db_);
+  }
 
-AnalyticsStore::AnalyticsStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {
-  if (!db_) return;
-  sqlite3_prepare_v2(db_, kInsert, -1, &insertStmt_, nullptr);
-  sqlite3_prepare_v2(db_, kSelect, -1, &selectStmt_, nullptr);
-}
+  bool append(const ProgressionEvent& event) override;
+  std::vector<ProgressionEvent> events() const override;
+  const fs::path& path() const override { return path_; }
 
-AnalyticsStore::~AnalyticsStore() {
-  sqlite3_finalize(insertStmt_);
-  sqlite3_finalize(selectStmt_);
-  sqlite3_close(db_);
-}
+ private:
+  sqlite3* db_;
+  fs::path path_;
+  sqlite3_stmt* insertStmt_ = nullptr;
+  sqlite3_stmt* selectStmt_ = nullptr;
+};
 
-std::unique_ptr<AnalyticsStore> AnalyticsStore::openInMemory() { return openFile({}); }
-
-std::unique_ptr<AnalyticsStore> AnalyticsStore::openFile(const fs::path& path) {
-  OpenedDatabase opened = openDurableDatabase(path, analyticsSpec());
-  return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(opened.db, std::move(opened.path)));
-}
-
-bool AnalyticsStore::append(const ProgressionEvent& event) {
+bool SqliteAnalyticsStore::append(const ProgressionEvent& event) {
   if (!insertStmt_) {
     log::error("the analytics event " + std::string(toString(event.status)) + " '" + event.id +
                "' is lost: the analytics log is not open");
@@ -91,7 +78,7 @@ bool AnalyticsStore::append(const ProgressionEvent& event) {
   return ok;
 }
 
-std::vector<ProgressionEvent> AnalyticsStore::events() const {
+std::vector<ProgressionEvent> SqliteAnalyticsStore::events() const {
   std::vector<ProgressionEvent> out;
   if (!selectStmt_) return out;
   sqlite3_reset(selectStmt_);
@@ -99,7 +86,7 @@ std::vector<ProgressionEvent> AnalyticsStore::events() const {
   while ((rc = sqlite3_step(selectStmt_)) == SQLITE_ROW) {
     ProgressionEvent event;
     const std::string status = columnText(selectStmt_, 1);
-    if (!parseStatus(status, event.status)) {
+    if (!parseProgressionStatus(status, event.status)) {
       log::error("the analytics log '" + path_.string() + "' has an unknown status '" + status + "' in row " +
                  std::to_string(sqlite3_column_int64(selectStmt_, 0)) + "; the row is left out");
       continue;
@@ -112,6 +99,15 @@ std::vector<ProgressionEvent> AnalyticsStore::events() const {
   if (rc != SQLITE_DONE) log::error("the analytics log could not be read to the end: " + std::string(sqlite3_errmsg(db_)));
   sqlite3_reset(selectStmt_);
   return out;
+}
+
+}  // namespace
+
+std::unique_ptr<AnalyticsStore> AnalyticsStore::openInMemory() { return openFile({}); }
+
+std::unique_ptr<AnalyticsStore> AnalyticsStore::openFile(const fs::path& path) {
+  OpenedDatabase opened = openDurableDatabase(path, analyticsSpec());
+  return std::make_unique<SqliteAnalyticsStore>(opened.db, std::move(opened.path));
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// AnalyticsStore: the table analytics events are appended to, in one SQLite file in the user's data
-// folder (or in memory, for tests). Every append is committed before it returns.
+// AnalyticsStore: the log analytics events are appended to, in one SQLite file in the user's data
+// folder natively (analytics_store.cpp), in the page's own storage in the browser build (backend/web),
+// or in memory, for tests. Every append is durable before it returns. Each build links one
+// implementation of the factories below.
 
 #include <filesystem>
 #include <memory>
@@ -8,14 +10,13 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 enum class ProgressionStatus { Start, Complete };
 
 std::string_view toString(ProgressionStatus status);
+// The status a stored name stands for ("Start", "Complete"); false for any other text.
+bool parseProgressionStatus(std::string_view text, ProgressionStatus& status);
 
 struct ProgressionEvent {
   ProgressionStatus status = ProgressionStatus::Start;
@@ -32,25 +33,20 @@ class AnalyticsStore {
   static std::unique_ptr<AnalyticsStore> openFile(const std::filesystem::path& path);
   static std::unique_ptr<AnalyticsStore> openInMemory();
 
-  ~AnalyticsStore();
+  virtual ~AnalyticsStore() = default;
   AnalyticsStore(const AnalyticsStore&) = delete;
   AnalyticsStore& operator=(const AnalyticsStore&) = delete;
 
   // Appends the event; false (with an error logged) when it could not be written.
-  bool append(const ProgressionEvent& event);
+  virtual bool append(const ProgressionEvent& event) = 0;
   // Every stored event, oldest first. Rows that cannot be read back are logged and left out.
-  std::vector<ProgressionEvent> events() const;
+  virtual std::vector<ProgressionEvent> events() const = 0;
 
-  // The file behind the store; empty in memory.
-  const std::filesystem::path& path() const { return path_; }
+  // The file behind the store; empty in memory or in the browser's storage.
+  virtual const std::filesystem::path& path() const = 0;
 
- private:
-  AnalyticsStore(sqlite3* db, std::filesystem::path path);
-
-  sqlite3* db_;
-  std::filesystem::path path_;
-  sqlite3_stmt* insertStmt_ = nullptr;
-  sqlite3_stmt* selectStmt_ = nullptr;
+ protected:
+  AnalyticsStore() = default;
 };
 
 }  // namespace engine

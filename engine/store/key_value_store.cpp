@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -48,11 +50,47 @@ std::string describe(sqlite3_stmt* stmt, int column) {
   }
 }
 
-}  // namespace
+// The native store: one SQLite table of keys and integers, one of keys and texts.
+class SqliteKeyValueStore final : public KeyValueStore {
+ public:
+  SqliteKeyValueStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) { prepare(); }
+  ~SqliteKeyValueStore() override;
 
-KeyValueStore::KeyValueStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) { prepare(); }
+  bool hasKey(std::string_view key) const override { return lookup(key).has_value(); }
+  int getInt(std::string_view key) const override { return lookup(key).value_or(0); }
+  void setInt(std::string_view key, int value) override;
+  std::optional<std::string> getText(std::string_view key) const override;
+  void setText(std::string_view key, std::string_view value) override;
+  void eraseText(std::string_view key) override;
+  void sync() override;
+  const fs::path& path() const override { return path_; }
 
-void KeyValueStore::prepare() {
+ private:
+  void prepare();
+  void finalize();
+  // The valid integer under the key, or nothing.
+  std::optional<int> lookup(std::string_view key) const;
+  bool write(std::string_view key, int value);
+  bool writeText(std::string_view key, std::optional<std::string_view> value);
+  // Runs `write` (true when it took); when it fails, moves the store into memory (logging `what`
+  // once, as the failure) and runs it again there.
+  template <class Write>
+  void commit(const std::string& what, Write write);
+
+  sqlite3* db_;
+  fs::path path_;
+  bool writeAhead_ = false;  // the file keeps a write-ahead log, which sync() copies into it
+  std::string writeError_;   // what SQLite said about the last write that failed
+  sqlite3_stmt* selectStmt_ = nullptr;
+  sqlite3_stmt* upsertStmt_ = nullptr;
+  sqlite3_stmt* selectTextStmt_ = nullptr;
+  sqlite3_stmt* upsertTextStmt_ = nullptr;
+  sqlite3_stmt* deleteTextStmt_ = nullptr;
+  mutable std::set<std::string, std::less<>> reportedValues_;  // keys whose bad value was logged
+  mutable std::set<std::string, std::less<>> reportedTexts_;
+};
+
+void SqliteKeyValueStore::prepare() {
   sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &selectStmt_, nullptr);
   sqlite3_prepare_v2(db_,
                      "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -71,30 +109,18 @@ void KeyValueStore::prepare() {
   sqlite3_finalize(mode);
 }
 
-void KeyValueStore::finalize() {
+void SqliteKeyValueStore::finalize() {
   for (sqlite3_stmt* stmt : {selectStmt_, upsertStmt_, selectTextStmt_, upsertTextStmt_, deleteTextStmt_})
     sqlite3_finalize(stmt);
   selectStmt_ = upsertStmt_ = selectTextStmt_ = upsertTextStmt_ = deleteTextStmt_ = nullptr;
 }
 
-KeyValueStore::~KeyValueStore() {
+SqliteKeyValueStore::~SqliteKeyValueStore() {
   finalize();
   sqlite3_close(db_);
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() { return openFile({}); }
-
-std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const fs::path& path) {
-  OpenedDatabase opened = openDurableDatabase(path, storeSpec());
-  return std::unique_ptr<KeyValueStore>(new KeyValueStore(opened.db, std::move(opened.path)));
-}
-
-std::unique_ptr<KeyValueStore> KeyValueStore::openCopy(const fs::path& path) {
-  OpenedDatabase opened = copyDurableDatabase(path, storeSpec());
-  return std::unique_ptr<KeyValueStore>(new KeyValueStore(opened.db, std::move(opened.path)));
-}
-
-std::optional<int> KeyValueStore::lookup(std::string_view key) const {
+std::optional<int> SqliteKeyValueStore::lookup(std::string_view key) const {
   sqlite3_reset(selectStmt_);
   bindKey(selectStmt_, key);
   const int rc = sqlite3_step(selectStmt_);
@@ -116,11 +142,7 @@ std::optional<int> KeyValueStore::lookup(std::string_view key) const {
   return value;
 }
 
-bool KeyValueStore::hasKey(std::string_view key) const { return lookup(key).has_value(); }
-
-int KeyValueStore::getInt(std::string_view key) const { return lookup(key).value_or(0); }
-
-bool KeyValueStore::write(std::string_view key, int value) {
+bool SqliteKeyValueStore::write(std::string_view key, int value) {
   sqlite3_reset(upsertStmt_);
   bindKey(upsertStmt_, key);
   sqlite3_bind_int64(upsertStmt_, 2, value);
@@ -131,7 +153,7 @@ bool KeyValueStore::write(std::string_view key, int value) {
 }
 
 template <class Write>
-void KeyValueStore::commit(const std::string& what, Write write) {
+void SqliteKeyValueStore::commit(const std::string& what, Write write) {
   if (write()) return;
   // The file took its last write: the run goes on in memory from everything it held, and the
   // player's progress keeps moving forward instead of replaying the same level.
@@ -145,11 +167,11 @@ void KeyValueStore::commit(const std::string& what, Write write) {
   if (!write()) log::error("the store could not write " + what + " even in memory");
 }
 
-void KeyValueStore::setInt(std::string_view key, int value) {
+void SqliteKeyValueStore::setInt(std::string_view key, int value) {
   commit("'" + std::string(key) + "' = " + std::to_string(value), [&] { return write(key, value); });
 }
 
-std::optional<std::string> KeyValueStore::getText(std::string_view key) const {
+std::optional<std::string> SqliteKeyValueStore::getText(std::string_view key) const {
   sqlite3_reset(selectTextStmt_);
   bindKey(selectTextStmt_, key);
   const int rc = sqlite3_step(selectTextStmt_);
@@ -169,7 +191,7 @@ std::optional<std::string> KeyValueStore::getText(std::string_view key) const {
   return value;
 }
 
-bool KeyValueStore::writeText(std::string_view key, std::optional<std::string_view> value) {
+bool SqliteKeyValueStore::writeText(std::string_view key, std::optional<std::string_view> value) {
   sqlite3_stmt* stmt = value ? upsertTextStmt_ : deleteTextStmt_;
   sqlite3_reset(stmt);
   bindKey(stmt, key);
@@ -180,20 +202,34 @@ bool KeyValueStore::writeText(std::string_view key, std::optional<std::string_vi
   return ok;
 }
 
-void KeyValueStore::setText(std::string_view key, std::string_view value) {
+void SqliteKeyValueStore::setText(std::string_view key, std::string_view value) {
   commit(fmt::format("the text '{}' ({} bytes)", key, value.size()), [&] { return writeText(key, value); });
 }
 
-void KeyValueStore::eraseText(std::string_view key) {
+void SqliteKeyValueStore::eraseText(std::string_view key) {
   commit("the removal of the text '" + std::string(key) + "'", [&] { return writeText(key, std::nullopt); });
 }
 
-void KeyValueStore::sync() {
+void SqliteKeyValueStore::sync() {
   if (!writeAhead_ || path_.empty()) return;
   // Every commit is already on the disk; the checkpoint copies the log into the file so that the log
   // stays short while the system may end the app without a word.
   if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
     log::error("the store" + named(path_) + " could not be made safe from a power cut: " + sqlite3_errmsg(db_));
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() { return openFile({}); }
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const fs::path& path) {
+  OpenedDatabase opened = openDurableDatabase(path, storeSpec());
+  return std::make_unique<SqliteKeyValueStore>(opened.db, std::move(opened.path));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openCopy(const fs::path& path) {
+  OpenedDatabase opened = copyDurableDatabase(path, storeSpec());
+  return std::make_unique<SqliteKeyValueStore>(opened.db, std::move(opened.path));
 }
 
 }  // namespace engine

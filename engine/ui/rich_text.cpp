@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -28,6 +30,20 @@ std::optional<int> hexByte(std::string_view s) {
   int v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// A whole decimal number as a tag writes it ("24", "12.5", "1e2"); nothing for anything else. The
+// characters are checked first, since strtof also takes blanks, a plus sign, hex and words ("inf").
+std::optional<float> parseNumber(std::string_view s) {
+  if (s.empty() || s.front() == '+') return std::nullopt;
+  const auto numeric = [](unsigned char c) { return std::isdigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; };
+  if (!std::all_of(s.begin(), s.end(), numeric)) return std::nullopt;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
   return v;
 }
 
@@ -58,8 +74,9 @@ std::optional<Open> parseSize(std::string_view value) {
     open.percent = true;
     value.remove_suffix(1);
   }
-  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), open.size);
-  if (ec != std::errc() || end != value.data() + value.size() || !(open.size > 0.0f)) return std::nullopt;
+  const std::optional<float> size = parseNumber(value);
+  if (!size || !(*size > 0.0f)) return std::nullopt;
+  open.size = *size;
   return open;
 }
 

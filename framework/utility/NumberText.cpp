@@ -1,9 +1,11 @@
 #include "framework/utility/NumberText.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include <fmt/format.h>
 
 namespace tq::vorn::framework::utility {
 namespace {
@@ -16,21 +18,41 @@ std::string NonFinite(float value) {
   return value < 0 ? "-Infinity" : "Infinity";
 }
 
+// The shortest digits that read back as the value, and the power of ten of the first digit:
+// 0.0125f gives "125" and -2, 3e20f gives "3" and 20.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal ShortestDecimal(float value) {
+  // fmt writes the shortest round-trip form, in plain ("0.0125") or exponent ("3e+20") notation.
+  const std::string text = fmt::format("{}", value);
+  Decimal decimal;
+  std::string_view body = text;
+  decimal.negative = !body.empty() && body.front() == '-';
+  if (decimal.negative) body.remove_prefix(1);
+  const std::size_t e = body.find('e');
+  const int scale = e == std::string_view::npos ? 0 : std::atoi(std::string(body.substr(e + 1)).c_str());
+  const std::string_view mantissa = body.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  decimal.exponent = scale + static_cast<int>(point) - 1;
+  for (char c : mantissa)
+    if (c != '.') decimal.digits += c;
+  const std::size_t first = decimal.digits.find_first_not_of('0');
+  if (first == std::string::npos) return {decimal.negative, "0", 0};
+  decimal.digits.erase(0, first);
+  decimal.exponent -= static_cast<int>(first);
+  decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
+  return decimal;
+}
+
 // Lays the shortest round-trip digits out in plain or scientific notation with the given point;
 // alwaysPlain pads large exponents with zeros instead.
 std::string Format(float value, char point, bool alwaysPlain = false) {
   if (!std::isfinite(value)) return NonFinite(value);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
-  // Shortest scientific form: [-]d[.ddd]e(+|-)xx
-  const bool negative = text.front() == '-';
-  const std::size_t e = text.find('e');
-  std::string digits;
-  for (char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
-    if (c != '.') digits += c;
-  const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  const auto [negative, digits, exponent] = ShortestDecimal(value);
 
   std::string out = negative ? "-" : "";
   if ((exponent >= kPlainMinExponent && exponent <= kPlainMaxExponent) || (alwaysPlain && exponent >= 0)) {

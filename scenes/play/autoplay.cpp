@@ -15,6 +15,12 @@ constexpr int kBotFinger = 9;
 // A level that runs this long without a win is given up: the bot is stuck or the level cannot be won.
 constexpr long long kFramesPerLevelLimit = 60LL * 60 * 10;
 
+PlayerBotSettings botSettings() {
+  PlayerBotSettings settings;
+  settings.finger = kBotFinger;
+  return settings;
+}
+
 // After the last win the player still presses the next-level button, so the progress it made is
 // stored and the next level starts, as it would for a person.
 bool finished(const PlayerBot& bot, int levels) {
@@ -23,36 +29,50 @@ bool finished(const PlayerBot& bot, int levels) {
 
 }  // namespace
 
-AutoplayResult runAutoplay(engine::Engine& engine, int levels, long long maxFrames, std::FILE* out) {
-  PlayerBotSettings settings;
-  settings.finger = kBotFinger;
-  PlayerBot bot(engine, settings);
-  AutoplayResult result;
-  std::size_t reported = 0;
-  long long levelStartFrame = 0;
-  while (!finished(bot, levels) && !engine.quitRequested()) {
-    if (maxFrames > 0 && result.frames >= maxFrames) break;
-    if (result.frames - levelStartFrame > kFramesPerLevelLimit) {
-      engine::log::error("autoplay: level " + std::to_string(bot.reports().empty() ? -1 : bot.reports().back().level) +
-                         " was not won within " + std::to_string(kFramesPerLevelLimit) + " frames" +
-                         (bot.problem().empty() ? std::string() : " (" + bot.problem() + ")"));
-      break;
-    }
-    bot.tick();
-    engine.runFrame();
-    ++result.frames;
-    const auto& reports = bot.reports();
-    for (; reported < reports.size() && reports[reported].won; ++reported) {
-      const LevelReport& r = reports[reported];
-      if (out) std::fprintf(out, "level %d won: %d drops, %lld frames\n", r.level, r.drops, r.frames);
-      result.won.push_back(r);
-      levelStartFrame = result.frames;
-    }
-    if (out) std::fflush(out);
+Autoplay::Autoplay(engine::Engine& engine, int levels, long long maxFrames, std::FILE* out)
+    : engine_(engine), levels_(levels), maxFrames_(maxFrames), out_(out), bot_(engine, botSettings()) {}
+
+bool Autoplay::step() {
+  if (done_) return false;
+  if (finished(bot_, levels_) || engine_.quitRequested() || (maxFrames_ > 0 && result_.frames >= maxFrames_)) {
+    finish();
+    return false;
   }
-  result.levelsWon = bot.levelsWon() < levels ? bot.levelsWon() : levels;
-  if (out) std::fprintf(out, "autoplay: %d of %d levels won\n", result.levelsWon, levels);
-  return result;
+  if (result_.frames - levelStartFrame_ > kFramesPerLevelLimit) {
+    engine::log::error("autoplay: level " + std::to_string(bot_.reports().empty() ? -1 : bot_.reports().back().level) +
+                       " was not won within " + std::to_string(kFramesPerLevelLimit) + " frames" +
+                       (bot_.problem().empty() ? std::string() : " (" + bot_.problem() + ")"));
+    finish();
+    return false;
+  }
+  bot_.tick();
+  engine_.runFrame();
+  ++result_.frames;
+  const auto& reports = bot_.reports();
+  for (; reported_ < reports.size() && reports[reported_].won; ++reported_) {
+    const LevelReport& r = reports[reported_];
+    if (out_) std::fprintf(out_, "level %d won: %d drops, %lld frames\n", r.level, r.drops, r.frames);
+    result_.won.push_back(r);
+    levelStartFrame_ = result_.frames;
+  }
+  if (out_) std::fflush(out_);
+  return true;
+}
+
+void Autoplay::finish() {
+  done_ = true;
+  result_.levelsWon = bot_.levelsWon() < levels_ ? bot_.levelsWon() : levels_;
+  if (out_) {
+    std::fprintf(out_, "autoplay: %d of %d levels won\n", result_.levelsWon, levels_);
+    std::fflush(out_);
+  }
+}
+
+AutoplayResult runAutoplay(engine::Engine& engine, int levels, long long maxFrames, std::FILE* out) {
+  Autoplay autoplay(engine, levels, maxFrames, out);
+  while (autoplay.step()) {
+  }
+  return autoplay.result();
 }
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
-// picstack-datagen: writes the game's level files, camera file and pictures into a data folder.
-//   picstack-datagen data        (run from the repository root; the output is committed)
+// picstack-datagen: writes the game's level files, camera file and pictures into a data folder, or
+// the browser page's app icons into a folder of their own.
+//   picstack-datagen data                                      (run from the repository root;
+//   picstack-datagen --icons engine/backend/web/page/icons      the output is committed)
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <fmt/format.h>
 #include <stb_image_write.h>
 
+#include "tools/datagen/icons.h"
 #include "tools/datagen/levels.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/sprites.h"
@@ -31,8 +34,16 @@ bool writePng(const fs::path& path, const datagen::Canvas& canvas) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") {
+    const fs::path folder = argv[2];
+    fs::create_directories(folder);
+    for (const auto& icon : datagen::paintIcons())
+      if (!writePng(folder / (icon.name + ".png"), icon.canvas)) return 1;
+    std::printf("wrote the app icons to %s\n", folder.c_str());
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: picstack-datagen DATA_DIR\n");
+    std::fprintf(stderr, "usage: picstack-datagen DATA_DIR\n       picstack-datagen --icons ICON_DIR\n");
     return 2;
   }
   const fs::path root = argv[1];

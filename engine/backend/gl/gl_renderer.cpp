@@ -269,7 +269,10 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
     gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   stats.textureUploads = uploads_;
-  checkErrors("drawing a frame");
+  // Asking for GL errors waits until the GPU has run every command before it (in a browser, a round
+  // trip to its GPU process), so it is not done every frame: the first frames and then every 120th
+  // report a fault soon enough, and only the first is reported anyway.
+  if (frames_ < 3 || frames_ % 120 == 0) checkErrors("drawing a frame");
   if (++frames_ % 120 == 0) sweepCaches();
 }
 

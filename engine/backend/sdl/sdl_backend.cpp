@@ -1,12 +1,12 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <SDL.h>
 
 #include "engine/backend/gl/gl_api.h"
 #include "engine/backend/gl/gl_renderer.h"
+#include "engine/backend/gl/window_frame.h"
 #include "engine/backend/sdl/pointer_translator.h"
 #include "engine/core/log.h"
 #include "engine/time/time.h"
@@ -222,15 +222,10 @@ FrameInput SdlBackend::beginFrame() {
 
 void SdlBackend::render(const RenderFrame& frame) {
   if (paused()) return;
-  const auto begin = std::chrono::steady_clock::now();
-  impl_->renderer->draw(frame, drawableSize_, stats_);
-  ++stats_.frames;
-  if (captureNext_) {
-    capture_ = std::make_shared<Texture>("frame " + std::to_string(stats_.frames), drawableSize_.x, drawableSize_.y,
-                                         impl_->renderer->readPixels(drawableSize_));
+  if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
+    capture_ = std::move(pixels);
     captureNext_ = false;
   }
-  stats_.renderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void SdlBackend::endFrame(const Time& time) {

@@ -1,0 +1,47 @@
+#include "engine/backend/web/frame_clock.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool FrameClock::due(double now, int targetFps) {
+  if (paused_) return false;
+  const double period = targetFps > 0 ? 1.0 / targetFps : 0.0;
+  if (period <= 0.0 || !started_ || resumed_) {
+    nextDue_ = now + period;
+    return true;
+  }
+  // A callback a little early still counts, since callbacks jitter around the display's period; a
+  // display faster than the target skips the ones in between (every other at 120 Hz, one in three
+  // at 90 Hz for 60 frames a second).
+  if (now < nextDue_ - period * 0.25) return false;
+  // The next frame is due a period after this one was due; a frame that fell behind starts afresh
+  // rather than running several to catch up.
+  nextDue_ = now - nextDue_ > period ? now + period : nextDue_ + period;
+  return true;
+}
+
+void FrameClock::beginFrame(double now) {
+  if (!started_) {
+    started_ = true;
+    start_ = now;
+    delta_ = kStep;
+  } else if (resumed_) {
+    delta_ = kStep;
+  } else {
+    delta_ = static_cast<float>(std::clamp(now - last_, 0.0, static_cast<double>(kMaxDelta)));
+  }
+  resumed_ = false;
+  last_ = now;
+  realtime_ = now - start_;
+}
+
+void FrameClock::pause() { paused_ = true; }
+
+void FrameClock::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  resumed_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/backend/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "engine/backend/gl/gl_api.h"
+#include "engine/backend/gl/gl_renderer.h"
+#include "engine/backend/gl/window_frame.h"
+#include "engine/core/log.h"
+
+extern "C" {
+void picstack_page_geometry(const char* selector, double* out);
+void picstack_page_event(const char* name);
+}
+
+namespace engine {
+namespace {
+
+std::vector<WebTouch> changedTouches(const EmscriptenTouchEvent& event) {
+  std::vector<WebTouch> changed;
+  for (int i = 0; i < event.numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event.touches[i];
+    if (touch.isChanged)
+      changed.push_back({touch.identifier, {static_cast<float>(touch.clientX), static_cast<float>(touch.clientY)}});
+  }
+  return changed;
+}
+
+glm::vec2 clientOf(const EmscriptenMouseEvent& event) {
+  return {static_cast<float>(event.clientX), static_cast<float>(event.clientY)};
+}
+
+// Emscripten's names for its html5 results, for the log.
+const char* resultName(EMSCRIPTEN_RESULT result) {
+  switch (result) {
+    case EMSCRIPTEN_RESULT_NOT_SUPPORTED: return "not supported";
+    case EMSCRIPTEN_RESULT_INVALID_TARGET: return "no such element";
+    case EMSCRIPTEN_RESULT_UNKNOWN_TARGET: return "unknown element";
+    case EMSCRIPTEN_RESULT_FAILED: return "failed";
+    default: return "error";
+  }
+}
+
+}  // namespace
+
+struct WebBackend::Impl {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  gl::Api api;
+  std::unique_ptr<gl::GlRenderer> renderer;
+  bool contextLost = false;
+
+  ~Impl() {
+    renderer.reset();
+    if (context > 0) emscripten_webgl_destroy_context(context);
+  }
+
+  // Makes the renderer on the current context; false, with the reason, when it cannot be.
+  bool makeRenderer(int samples, std::string& why) {
+    std::string missing;
+    if (!api.load(true, &emscripten_webgl_get_proc_address, missing)) {
+      why = "the WebGL2 context has no " + missing;
+      return false;
+    }
+    renderer = std::make_unique<gl::GlRenderer>(api, samples);
+    if (!renderer->ok()) {
+      renderer.reset();
+      why = "the renderer's shaders do not build on this WebGL2 (see the log)";
+      return false;
+    }
+    return true;
+  }
+};
+
+WebBackend::WebBackend(const WebBackendOptions& options, std::unique_ptr<Impl> impl)
+    : options_(options), impl_(std::move(impl)) {}
+
+WebBackend::~WebBackend() {
+  const char* canvas = options_.canvas.c_str();
+  emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, nullptr);
+}
+
+std::unique_ptr<WebBackend> WebBackend::create(const WebBackendOptions& options, std::string* error) {
+  const auto fail = [&](std::string why) -> std::unique_ptr<WebBackend> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  // Opaque, and no antialiasing of the canvas itself: the renderer draws the scene into a
+  // multisampled target of its own. Depth stays for a renderer that cannot make one.
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  attributes.preserveDrawingBuffer = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  auto impl = std::make_unique<Impl>();
+  impl->context = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
+  if (impl->context <= 0)
+    return fail(std::string("this browser gives the page no WebGL2 context (") +
+                resultName(static_cast<EMSCRIPTEN_RESULT>(impl->context)) + ")");
+  emscripten_webgl_make_context_current(impl->context);
+  std::string why;
+  if (!impl->makeRenderer(options.msaaSamples, why)) return fail(why);
+
+  std::unique_ptr<WebBackend> backend(new WebBackend(options, std::move(impl)));
+  const char* version = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_RENDERER));
+  log::info(std::string("rendering with ") + (version ? version : "an unknown WebGL") + " on " +
+            (renderer ? renderer : "an unknown renderer"));
+  backend->registerCallbacks();
+  backend->refreshGeometry();
+  return backend;
+}
+
+void WebBackend::registerCallbacks() {
+  const char* canvas = options_.canvas.c_str();
+  // Touches keep their canvas as their target wherever they move, so the canvas hears them all.
+  // Handled touches are not the page's: it neither scrolls nor zooms, nor makes mouse events of them.
+  // A cancel is the browser's own and cannot be refused (the browser warns of code that tries).
+  const auto touch = [](int type, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
+    auto& self = *static_cast<WebBackend*>(user);
+    // A press places itself on the page as it is now (a turn may not have been told yet); moves
+    // come too often to measure the page for each, and frames and resizes keep the geometry fresh.
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self.refreshGeometry();
+    const std::vector<WebTouch> changed = changedTouches(*event);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: self.pointers_.touchesStarted(changed, self.queued_); return EM_TRUE;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: self.pointers_.touchesMoved(changed, self.queued_); return EM_TRUE;
+      case EMSCRIPTEN_EVENT_TOUCHEND: self.pointers_.touchesEnded(changed, self.queued_); return EM_TRUE;
+      default: self.pointers_.touchesCancelled(changed, self.queued_); return EM_FALSE;
+    }
+  };
+  emscripten_set_touchstart_callback(canvas, this, EM_FALSE, touch);
+  emscripten_set_touchmove_callback(canvas, this, EM_FALSE, touch);
+  emscripten_set_touchend_callback(canvas, this, EM_FALSE, touch);
+  emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, touch);
+
+  // The mouse presses on the canvas; its moves and its release count anywhere in the window, so a
+  // drag that leaves the canvas still ends.
+  emscripten_set_mousedown_callback(canvas, this, EM_FALSE, [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
+    auto& self = *static_cast<WebBackend*>(user);
+    self.refreshGeometry();
+    self.pointers_.mousePressed(event->button, clientOf(*event), self.queued_);
+    return EM_TRUE;
+  });
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                    [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
+                                      auto& self = *static_cast<WebBackend*>(user);
+                                      self.pointers_.mouseMoved(clientOf(*event), self.queued_);
+                                      return EM_FALSE;
+                                    });
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                  [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
+                                    auto& self = *static_cast<WebBackend*>(user);
+                                    self.pointers_.mouseReleased(event->button, clientOf(*event), self.queued_);
+                                    return EM_FALSE;
+                                  });
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                               [](int, const EmscriptenFocusEvent*, void* user) -> EM_BOOL {
+                                 auto& self = *static_cast<WebBackend*>(user);
+                                 self.pointers_.cancelAll(self.queued_);
+                                 return EM_FALSE;
+                               });
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                 [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
+                                   static_cast<WebBackend*>(user)->refreshGeometry();
+                                   return EM_FALSE;
+                                 });
+  emscripten_set_visibilitychange_callback(this, EM_FALSE,
+                                           [](int, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL {
+                                             static_cast<WebBackend*>(user)->setHidden(event->hidden);
+                                             return EM_FALSE;
+                                           });
+  // Phones take the GPU from pages in the background; the context comes back empty, and the
+  // renderer uploads everything again.
+  emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, [](int, const void*, void* user) -> EM_BOOL {
+    static_cast<WebBackend*>(user)->loseContext();
+    return EM_TRUE;  // asks the browser to restore it
+  });
+  emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, [](int, const void*, void* user) -> EM_BOOL {
+    static_cast<WebBackend*>(user)->restoreContext();
+    return EM_TRUE;
+  });
+}
+
+void WebBackend::refreshGeometry() {
+  double values[9];
+  picstack_page_geometry(options_.canvas.c_str(), values);
+  PageGeometry geometry;
+  geometry.cssOrigin = {static_cast<float>(values[0]), static_cast<float>(values[1])};
+  geometry.cssSize = glm::max(glm::vec2(static_cast<float>(values[2]), static_cast<float>(values[3])), glm::vec2(1.0f));
+  geometry.pixelRatio = std::clamp(static_cast<float>(values[4]), 0.5f, std::max(options_.maxPixelRatio, 0.5f));
+  geometry.cssInsets = {static_cast<float>(values[5]), static_cast<float>(values[6]), static_cast<float>(values[7]),
+                        static_cast<float>(values[8])};
+  if (geometry == geometry_ && drawableSize_ == geometry.drawableSize()) return;
+  geometry_ = geometry;
+  drawableSize_ = geometry.drawableSize();
+  pointers_.setGeometry(geometry_);
+  int width = 0, height = 0;
+  emscripten_get_canvas_element_size(options_.canvas.c_str(), &width, &height);
+  // Setting the size clears the canvas, so only when it changes.
+  if (width != drawableSize_.x || height != drawableSize_.y)
+    emscripten_set_canvas_element_size(options_.canvas.c_str(), drawableSize_.x, drawableSize_.y);
+}
+
+void WebBackend::setHidden(bool hidden) {
+  if (hidden == clock_.paused()) return;
+  if (hidden) {
+    // The last moment to save: a phone may end a page in the background without another word.
+    enteringBackground();
+    pointers_.cancelAll(queued_);
+    clock_.pause();
+  } else {
+    clock_.resume();
+  }
+  audio_.setHidden(hidden);
+}
+
+void WebBackend::loseContext() {
+  impl_->contextLost = true;
+  // The GL objects went with the context (deleting them now does nothing).
+  impl_->renderer.reset();
+  log::warning("the browser took the WebGL context away; the game waits for it to come back");
+}
+
+void WebBackend::restoreContext() {
+  impl_->contextLost = false;
+  emscripten_webgl_make_context_current(impl_->context);
+  std::string why;
+  if (impl_->makeRenderer(options_.msaaSamples, why)) log::info("the WebGL context is back");
+  else log::error("the WebGL context came back, but " + why + "; nothing is drawn");
+}
+
+bool WebBackend::frameDue(int targetFrameRate) { return clock_.due(emscripten_get_now() / 1000.0, targetFrameRate); }
+
+FrameInput WebBackend::beginFrame() {
+  refreshGeometry();
+  const double now = emscripten_get_now() / 1000.0;
+  stats_.frameMs = lastFrameAt_ > 0.0 ? (now - lastFrameAt_) * 1000.0 : 0.0;
+  lastFrameAt_ = now;
+  clock_.beginFrame(now);
+  FrameInput input;
+  input.pointers.swap(queued_);
+  return input;
+}
+
+void WebBackend::render(const RenderFrame& frame) {
+  if (!impl_->renderer || impl_->contextLost) return;
+  if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
+    capture_ = std::move(pixels);
+    captureNext_ = false;
+  }
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    picstack_page_event("first-frame");
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// WebBackend: the browser as the engine's platform, over Emscripten's html5 API. A WebGL2 context on
+// the page's canvas, sized to the canvas in device pixels and following resizes and rotations; mouse
+// and touch events as pointer events (web_pointers.h); the safe area from the page's CSS insets;
+// Web Audio sound and navigator.vibrate haptics. It draws the engine's finished frames with the
+// shared GL renderer (backend/gl): WebGL2 is OpenGL ES 3.0.
+//
+// The browser drives the frames: the app runs one engine frame from its animation-frame callback
+// whenever frameDue() says so (the frame clock, frame_clock.h). While the page is hidden nothing
+// runs and the sound holds; every held finger is let go when the page is hidden or loses focus.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/web/frame_clock.h"
+#include "engine/backend/web/page_geometry.h"
+#include "engine/backend/web/web_audio_device.h"
+#include "engine/backend/web/web_haptics_device.h"
+#include "engine/backend/web/web_pointers.h"
+#include "engine/render/render_stats.h"
+
+namespace engine {
+
+struct WebBackendOptions {
+  std::string canvas = "#canvas";  // the CSS selector of the page's canvas
+  int msaaSamples = 4;
+  // Drawing pixels per CSS pixel at most: a phone's 3x or 4x costs fill rate the eye barely sees.
+  float maxPixelRatio = 3.0f;
+};
+
+class WebBackend final : public Backend {
+ public:
+  // Null, with the reason in `error`, when the page gives no WebGL2 context or the renderer's shaders
+  // do not build on it.
+  static std::unique_ptr<WebBackend> create(const WebBackendOptions& options, std::string* error = nullptr);
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  // Whether this animation frame runs an engine frame at the target frame rate.
+  bool frameDue(int targetFrameRate);
+
+  FrameInput beginFrame() override;
+  float frameDelta() override { return clock_.delta(); }
+  double realtime() override { return clock_.realtime(); }
+  glm::ivec2 screenSize() const override { return drawableSize_; }
+  glm::ivec4 safeArea() const override { return geometry_.safeArea(); }
+  void render(const RenderFrame& frame) override;
+  void requestCapture() override { captureNext_ = true; }
+  std::shared_ptr<Texture> capture() const override { return capture_; }
+  // The browser shows the frame when the animation-frame callback returns; nothing waits here.
+  void endFrame(const Time&) override {}
+  AudioDevice& audio() override { return audio_; }
+  HapticsDevice& haptics() override { return haptics_; }
+
+  const RenderStats& renderStats() const { return stats_; }
+
+ private:
+  struct Impl;
+  WebBackend(const WebBackendOptions& options, std::unique_ptr<Impl> impl);
+  void registerCallbacks();
+  // Reads the canvas's place and size and the safe area, and resizes the drawing buffer to match.
+  void refreshGeometry();
+  void setHidden(bool hidden);
+  void loseContext();
+  void restoreContext();
+
+  WebBackendOptions options_;
+  std::unique_ptr<Impl> impl_;
+  FrameClock clock_;
+  PageGeometry geometry_;
+  glm::ivec2 drawableSize_{1, 1};
+  WebPointers pointers_;
+  std::vector<PointerEvent> queued_;
+  WebAudioDevice audio_;
+  WebHapticsDevice haptics_;
+  RenderStats stats_;
+  bool captureNext_ = false;
+  std::shared_ptr<Texture> capture_;
+  bool firstFrameShown_ = false;
+  double lastFrameAt_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The page's side of the browser backend: the canvas's place on the page, the safe-area insets, the
+// query string, the console, vibration and the page's own messages. Linked into the module with
+// --js-library; each function is called from C++ (web_backend.cpp and its neighbours).
+mergeInto(LibraryManager.library, {
+  // A JS string as a C string the caller frees.
+  $picstackCString__deps: ['malloc'],
+  $picstackCString: function(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+  },
+
+  // out[0..3]: the canvas's left, top, width and height in CSS pixels; out[4]: the device pixel
+  // ratio; out[5..8]: the safe-area insets (top, right, bottom, left) from the page's probe element,
+  // which pads itself by env(safe-area-inset-*).
+  picstack_page_geometry: function(selector, out) {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    var values = [0, 0, 1, 1, window.devicePixelRatio || 1, 0, 0, 0, 0];
+    if (canvas) {
+      var rect = canvas.getBoundingClientRect();
+      values[0] = rect.left; values[1] = rect.top; values[2] = rect.width; values[3] = rect.height;
+    }
+    var probe = document.getElementById('safe-area');
+    if (probe) {
+      var style = getComputedStyle(probe);
+      values[5] = parseFloat(style.paddingTop) || 0;
+      values[6] = parseFloat(style.paddingRight) || 0;
+      values[7] = parseFloat(style.paddingBottom) || 0;
+      values[8] = parseFloat(style.paddingLeft) || 0;
+    }
+    for (var i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = values[i];
+  },
+
+  picstack_page_query__deps: ['$picstackCString'],
+  picstack_page_query: function() { return picstackCString(window.location.search || ''); },
+
+  picstack_page_console: function(level, message) {
+    var text = UTF8ToString(message);
+    if (level >= 2) console.error(text);
+    else if (level === 1) console.warn(text);
+    else console.log(text);
+  },
+
+  // Vibrates in the pattern (milliseconds on, off, on...); false where the browser cannot.
+  picstack_page_vibrate: function(pattern, count) {
+    if (!navigator.vibrate) return 0;
+    var steps = [];
+    for (var i = 0; i < count; ++i) steps.push(HEAP32[(pattern >> 2) + i]);
+    try { navigator.vibrate(steps); } catch (e) { return 0; }
+    return 1;
+  },
+
+  // The page's message in place of the game (the page defines picstackPage.fail).
+  picstack_page_fail: function(message) {
+    var text = UTF8ToString(message);
+    if (window.picstackPage && window.picstackPage.fail) window.picstackPage.fail(text);
+  },
+
+  // A moment of the game's start ("first-frame": the page takes its loading bar away; "board": the
+  // first frame with a level's board), which the page notes with its time since navigation.
+  picstack_page_event: function(name) {
+    if (window.picstackPage && window.picstackPage.event) window.picstackPage.event(UTF8ToString(name));
+  },
+});

@@ -1,0 +1,35 @@
+// The page installed as an app: its manifest and icons are there for a phone's home screen, and once
+// it has loaded, it starts again with the server gone.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+
+import {withGame} from './support/browser.mjs';
+
+test('the manifest names the icons, and the game starts offline once it has loaded', () => withGame({}, async (game, session) => {
+  const manifest = await game.page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const response = await fetch(link.href);
+    const body = await response.json();
+    const icons = await Promise.all(body.icons.map(async (icon) => {
+      const image = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+      return `${icon.sizes} ${image.width}x${image.height} ${icon.purpose}`;
+    }));
+    return {display: body.display, orientation: body.orientation, start: body.start_url, icons};
+  });
+  assert.deepEqual(manifest, {display: 'fullscreen', orientation: 'portrait', start: './',
+                              icons: ['192x192 192x192 any', '512x512 512x512 any', '512x512 512x512 maskable']});
+
+  // The service worker has taken the page over with every file in its cache.
+  await game.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    }
+  });
+  await session.server.close();
+  await game.reload();
+  const probe = await game.waitUntilIdle();
+  assert.equal(probe.board, true);
+  assert.equal(probe.level, 0);
+  assert.deepEqual(game.errors(), []);
+}));

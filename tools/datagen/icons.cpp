@@ -1,0 +1,51 @@
+#include "tools/datagen/icons.h"
+
+#include <cmath>
+
+namespace datagen {
+namespace {
+
+// The little landscape the rings show: sky, a sun, hills; p runs over the stack from 0 to 1.
+Rgb landscape(glm::vec2 p) {
+  const float hill = 0.62f + 0.06f * std::sin(p.x * 6.0f + 0.8f);
+  if (p.y > hill) return mix(hex(0x5DBB4E), hex(0x2F8A3A), (p.y - hill) / (1.0f - hill));
+  if (glm::distance(p, glm::vec2(0.68f, 0.3f)) < 0.13f) return hex(0xFFD54A);
+  return mix(hex(0x8FD3FF), hex(0xCFEFFF), p.y / hill);
+}
+
+Canvas icon(int size, bool maskable) {
+  const float s = static_cast<float>(size);
+  const glm::vec2 centre{s * 0.5f, s * 0.5f};
+  Canvas c(size, size, Rgb(0.0f), 0.0f);
+  const Rgb top = hex(0x3C8CE8), bottom = hex(0x1F56A8);
+  const auto blue = [&](glm::vec2 p) { return mix(top, bottom, p.y / s); };
+  if (maskable) c.shade(blue);
+  else c.fill(box(centre, {s * 0.5f, s * 0.5f}, s * 0.22f), blue);
+
+  // Four square rings with gaps between, as nine-ring stacks look from above, on a soft shadow.
+  const float outer = s * (maskable ? 0.27f : 0.33f);
+  const glm::vec2 corner = centre - glm::vec2(outer);
+  const auto picture = [&](glm::vec2 p) { return landscape((p - corner) / (2.0f * outer)); };
+  c.fill(box(centre + glm::vec2(0.0f, s * 0.025f), glm::vec2(outer), outer * 0.12f), Rgb(0.0f), 0.3f);
+  const float width = outer * 0.2f, gap = outer * 0.055f;
+  for (int k = 0; k < 4; ++k) {
+    const float half = outer - static_cast<float>(k) * (width + gap);
+    const float radius = half * 0.12f;
+    const Sdf ringShape = k == 3 ? box(centre, glm::vec2(half), radius)
+                                 : subtract(box(centre, glm::vec2(half), radius), box(centre, glm::vec2(half - width), radius * 0.5f));
+    c.fill(ringShape, hex(0x15305E));
+    c.fill(ringShape, picture, 0.96f);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::vector<NamedSprite> paintIcons() {
+  return {{"icon-180", icon(180, false)},
+          {"icon-192", icon(192, false)},
+          {"icon-512", icon(512, false)},
+          {"icon-maskable-512", icon(512, true)}};
+}
+
+}  // namespace datagen

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/sdk/analytics.h"
@@ -89,6 +90,34 @@ TEST(LaunchScene, LogsEachStepInOrderForEachAnswerOfTheSocialLayer) {
     EXPECT_TRUE(f.t.engine.analytics().isInitialized()) << c.name;
     EXPECT_EQ(f.t.engine.scenes().activeIndex(), 1) << c.name;
   }
+}
+
+// Notes, as each launch line is written, whether analytics had been started by then.
+class AnalyticsAtEachLine final : public engine::LogSink {
+ public:
+  explicit AnalyticsAtEachLine(engine::Engine& engine) : engine_(engine), previous_(engine::log::setSink(this)) {}
+  ~AnalyticsAtEachLine() override { engine::log::setSink(previous_); }
+  void write(const engine::LogEntry& entry) override {
+    if (entry.message.rfind(kRule, 0) == 0) startedAt.push_back(engine_.analytics().isInitialized());
+  }
+  std::vector<bool> startedAt;
+
+ private:
+  engine::Engine& engine_;
+  engine::LogSink* previous_;
+};
+
+// The launch component starts analytics itself, before its first line, without the scene's second
+// component that also does.
+TEST(LaunchScene, TheLaunchComponentStartsAnalyticsBeforeItsFirstLine) {
+  LaunchFixture f;
+  f.t.engine.social().setInitOutcome(engine::SocialInitOutcome::NeverAnswer);
+  ASSERT_FALSE(f.t.engine.analytics().isInitialized());
+  AnalyticsAtEachLine lines(f.t.engine);
+  f.t.scene().createObject("Auth").addComponent<VORN_ATTAuth_Manager>();
+  f.t.frame();
+  EXPECT_EQ(lines.startedAt, (std::vector<bool>{true, true, true}));
+  EXPECT_TRUE(f.t.engine.analytics().isInitialized());
 }
 
 TEST(LaunchScene, RequestsTheGameSceneInItsFirstFrameEvenWhenTheSocialLayerNeverAnswers) {

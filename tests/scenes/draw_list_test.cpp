@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,9 @@ TEST_P(EveryLevelsDrawList, DrawsEachPartWithItsPictureAndStaysInBudget) {
                                kCell / static_cast<float>(levelPicture->height()));
   std::map<Cell, int> pieces;
   int boardParts = 0, fillers = 0, backdrops = 0;
+  // Where the parts that show the picture in place stand: the ring's cubes centred on their cells
+  // half a cell down, the slots' tiles on the corners of the interior cells.
+  std::set<std::pair<float, float>> cubes, tiles;
   for (const DrawBatch& b : frame.batches)
     for (const InstanceData& i : b.instances) {
       const engine::Texture* texture = textureOf(b, i);
@@ -100,11 +104,30 @@ TEST_P(EveryLevelsDrawList, DrawsEachPartWithItsPictureAndStaysInBudget) {
         EXPECT_FLOAT_EQ(i.map.z, pictureScale.x);
         EXPECT_FLOAT_EQ(i.map.w, pictureScale.y);
         ++boardParts;
+        const glm::vec3 at(i.model[3]);
+        if (b.mesh == engine::meshes::cube()) {
+          EXPECT_FLOAT_EQ(at.y, -0.5f);
+          cubes.insert({at.x, at.z});
+        } else {
+          EXPECT_EQ(b.mesh, engine::meshes::tile());
+          EXPECT_FLOAT_EQ(at.y, 0.0f);
+          tiles.insert({at.x, at.z});
+        }
       }
     }
   // Board slots on the interior cells and border cubes around them show the picture in place; the
   // filler cubes fill the margin, less the spawn row's cells.
+  std::set<std::pair<float, float>> ring, interior;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      if (r == 0 || c == 0 || r == rows - 1 || c == columns - 1)
+        ring.insert({static_cast<float>(c) + 0.5f, static_cast<float>(r) + 0.5f});
+      else
+        interior.insert({static_cast<float>(c), static_cast<float>(r)});
+    }
   EXPECT_EQ(boardParts, rows * columns);
+  EXPECT_EQ(cubes, ring);
+  EXPECT_EQ(tiles, interior);
   EXPECT_EQ(fillers, (columns + 15) * (rows + 15) - rows * columns - (columns - 2));
   EXPECT_EQ(backdrops, 1) << "one tile carries the filler's picture out to the window's edges";
 

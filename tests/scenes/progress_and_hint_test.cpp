@@ -14,10 +14,12 @@
 #include "game/model/GameModel.h"
 #include "scenes/play/player_bot.h"
 #include "tests/scenes/touch_fixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace {
 
 using namespace touch_testing;
+namespace curves = testing_support::curves;
 
 std::string count(int completed, int goal) { return std::to_string(completed) + " / " + std::to_string(goal); }
 
@@ -47,8 +49,14 @@ TEST(LevelProgressTest, TheCountFollowsEachCompletionTheNextLevelAndARestart) {
       EXPECT_EQ(labelOf(*s.progress).text(), count(seen, 6)) << "not in the frame of the completion";
       framesSinceCompletion = 0;
     }
+    // The count pops to 1.3 in the first third of 0.3 s (easing out) and back over the rest (easing
+    // in and out): sampled on the way up and on the way down.
     if (framesSinceCompletion == 5) {
-      EXPECT_GT(labelOf(*s.progress).transform().localScale().x, 1.1f) << "the count does not pop";
+      EXPECT_NEAR(labelOf(*s.progress).transform().localScale().x, 1.0 + 0.3 * curves::outQuad(5.0 / 6.0), 1e-3)
+          << "the count does not pop";
+    }
+    if (framesSinceCompletion == 12) {
+      EXPECT_NEAR(labelOf(*s.progress).transform().localScale().x, 1.0 + 0.3 * (1.0 - curves::inOutQuad(0.5)), 1e-3);
     }
     if (framesSinceCompletion == 10) {
       // A third of a second's ease-out on the way from the last count: past the middle already.
@@ -119,18 +127,60 @@ TEST(IdleHintTest, TenUntouchedSecondsBringTheHandOverAStackAndItsCellUntilTheNe
   EXPECT_TRUE(hand->sceneObject().activeInHierarchy());
   EXPECT_LT(glm::distance(pointedAt(*s.hint), stack->slot->transform().position()), 1e-4f) << "not over the stack";
 
-  // It grows in, presses, glides to the cell and pulses it as it arrives.
-  s.frames(21);  // 0.35 s
-  EXPECT_NEAR(hand->transform().localScale().x, 0.55f, 1e-4f);
-  EXPECT_EQ(hand->sprite(), s.hint->handUp);
-  s.frames(30);  // 0.85 s: pressing, gliding
-  EXPECT_EQ(hand->sprite(), s.hint->handDown);
-  EXPECT_GT(glm::distance(pointedAt(*s.hint), stack->slot->transform().position()), 0.01f) << "not on its way";
-  EXPECT_GT(glm::distance(pointedAt(*s.hint), cell->transform().position()), 0.01f) << "there too early";
-  EXPECT_EQ(s.highlight->PulsingSlot(), nullptr);
-  s.frames(67);  // past 1.95 s
-  EXPECT_LT(glm::distance(pointedAt(*s.hint), cell->transform().position()), 1e-4f) << "not over the cell";
-  EXPECT_EQ(s.highlight->PulsingSlot(), cell) << "the cell does not pulse as the hand arrives";
+  // One showing, in seconds from the frame it came: it grows in (OutBack, to 0.35 s), presses at
+  // 0.55 s, glides to the cell from 0.75 s to 1.95 s (in and out along a sine) and pulses it as it
+  // arrives, lets go at 2.15 s, shrinks from 2.35 s to 2.65 s (InQuad); at 3.4 s it begins again.
+  // Sampled between those moments, where the alternatives differ.
+  const glm::vec3 from = stack->slot->transform().position(), to = cell->transform().position();
+  const auto at = [&](double glide) { return from + (to - from) * static_cast<float>(glide); };
+  const auto scale = [&] { return static_cast<double>(hand->transform().localScale().x); };
+  for (int k = 1; k <= 214; ++k) {
+    s.frame();
+    SCOPED_TRACE("frame " + std::to_string(k) + " of the showing");
+    switch (k) {
+      case 10:
+        EXPECT_NEAR(scale(), 0.55 * curves::outBack(10.0 / 21.0), 1e-4);
+        EXPECT_EQ(hand->sprite(), s.hint->handUp);
+        break;
+      case 21:
+        EXPECT_NEAR(scale(), 0.55, 1e-4);
+        break;
+      case 32:
+        EXPECT_EQ(hand->sprite(), s.hint->handUp);
+        break;
+      case 34:
+        EXPECT_EQ(hand->sprite(), s.hint->handDown);
+        EXPECT_LT(glm::distance(pointedAt(*s.hint), from), 1e-4f) << "the glide waits for 0.75 s";
+        break;
+      case 63:
+        EXPECT_LT(glm::distance(pointedAt(*s.hint), at(curves::inOutSine(0.25))), 1e-4f);
+        EXPECT_EQ(s.highlight->PulsingSlot(), nullptr);
+        break;
+      case 99:
+        EXPECT_LT(glm::distance(pointedAt(*s.hint), at(curves::inOutSine(0.75))), 1e-4f);
+        break;
+      case 118:
+        EXPECT_LT(glm::distance(pointedAt(*s.hint), to), 1e-4f) << "not over the cell";
+        EXPECT_EQ(s.highlight->PulsingSlot(), cell) << "the cell does not pulse as the hand arrives";
+        break;
+      case 128:
+        EXPECT_EQ(hand->sprite(), s.hint->handDown);
+        break;
+      case 130:
+        EXPECT_EQ(hand->sprite(), s.hint->handUp);
+        EXPECT_NEAR(scale(), 0.55, 1e-4);
+        break;
+      case 150:
+        EXPECT_NEAR(scale(), 0.55 * (1.0 - curves::inQuad(0.5)), 1e-4);
+        break;
+      case 214:  // 0.1667 s into the second showing
+        EXPECT_NEAR(scale(), 0.55 * curves::outBack(10.0 / 21.0), 1e-4);
+        EXPECT_LT(glm::distance(pointedAt(*s.hint), from), 1e-4f) << "back over the stack";
+        break;
+      default:
+        break;
+    }
+  }
   EXPECT_TRUE(stack->slot->SlotId == -1) << "the hint moved the stack";
 
   // The player presses on the stack: the hand goes in that frame, and the stack is taken.

@@ -44,6 +44,12 @@ class TouchFeedback : public ::testing::Test {
     for (const auto& play : s.backend().audio().oneShots()) out.push_back(play.clip);
     return out;
   }
+  // The volume of each one-shot played so far, in order.
+  std::vector<float> volumesPlayed() {
+    std::vector<float> out;
+    for (const auto& play : s.backend().audio().oneShots()) out.push_back(play.volume);
+    return out;
+  }
   void forgetPlays() {
     s.backend().audio().clear();
     s.backend().haptics().clear();
@@ -175,6 +181,9 @@ TEST_F(TouchFeedback, EachAnswerPlaysInTheFrameOfItsTouchWhileItsSettingIsOne) {
     EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Refuse"})) << "in the frame of the release";
     s.frames(kFlightFrames + 30);
     EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Refuse"})) << "the return lands silently";
+    if (c.sound == 1) {
+      EXPECT_EQ(volumesPlayed(), (std::vector<float>{0.6f, 0.8f}));
+    }
     EXPECT_EQ(b->slot.get(), s.spawn(1));
 
     // A is carried to the empty spawn slot, which takes it: the soft sound as the finger lets go.
@@ -190,6 +199,9 @@ TEST_F(TouchFeedback, EachAnswerPlaysInTheFrameOfItsTouchWhileItsSettingIsOne) {
     EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Land"})) << "in the frame of the release";
     s.frames(kFlightFrames + 30);
     EXPECT_EQ(clipsPlayed(), sounds({"PickUp", "Land"})) << "the landing itself adds nothing";
+    if (c.sound == 1) {
+      EXPECT_EQ(volumesPlayed(), (std::vector<float>{0.6f, 0.7f}));
+    }
     EXPECT_EQ(a->slot.get(), to);
     EXPECT_EQ(s.backend().haptics().count(engine::HapticPreset::LightImpact), tick);
 

@@ -51,17 +51,20 @@ TEST_F(BaseGameModelTest, StoredValuesOtherThanOneReadAsOffAndAreRewrittenAsZero
   EXPECT_TRUE(settings.IsMusicOn());
 }
 
-TEST_F(BaseGameModelTest, EveryWriteNotifiesWithThePropertyName) {
+// A handler reads the model inside the notification: the new value is already stored.
+TEST_F(BaseGameModelTest, EveryWriteNotifiesWithThePropertyNameOnceTheValueIsStored) {
   Settings settings(*store);
   std::vector<std::string> names;
-  settings.PropertyChanged.Subscribe(
-      [&](BaseModel&, const PropertyChangedEventArgs& e) { names.push_back(e.PropertyName); });
+  settings.PropertyChanged.Subscribe([&](BaseModel&, const PropertyChangedEventArgs& e) {
+    names.push_back(e.PropertyName + "=" + std::to_string(store->getInt(e.PropertyName)));
+  });
   settings.IsHapticOn(true);
   settings.IsHapticOn(true);
   settings.IsAdminOn(true);
   settings.IsMusicOn(false);
   settings.IsSoundOn(false);
-  EXPECT_EQ(names, (std::vector<std::string>{"IsHapticOn", "IsHapticOn", "IsAdminOn", "IsMusicOn", "IsSoundOn"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"IsHapticOn=1", "IsHapticOn=1", "IsAdminOn=1", "IsMusicOn=0",
+                                             "IsSoundOn=0"}));
   EXPECT_EQ(store->getInt("IsAdminOn"), 1);
   EXPECT_EQ(store->getInt("IsMusicOn"), 0);
 }

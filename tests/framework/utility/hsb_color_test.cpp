@@ -66,6 +66,26 @@ TEST(HSBColor, ToColorTable) {
   }
 }
 
+// Inside each sixth of the circle one channel is interpolated; at 30 degrees past the sixth's start
+// it stands half-way between min and max (here min 0.4, max 0.8: brightness 0.8, saturation 0.5).
+TEST(HSBColor, ToColorInsideEverySixthOfTheCircle) {
+  struct Case {
+    float degrees;
+    Color color;
+  };
+  const Case cases[] = {
+      {30, {0.8f, 0.6f, 0.4f, 1}},  {90, {0.6f, 0.8f, 0.4f, 1}},  {150, {0.4f, 0.8f, 0.6f, 1}},
+      {210, {0.4f, 0.6f, 0.8f, 1}}, {270, {0.6f, 0.4f, 0.8f, 1}}, {330, {0.8f, 0.4f, 0.6f, 1}},
+      {15, {0.8f, 0.5f, 0.4f, 1}},  {285, {0.7f, 0.4f, 0.8f, 1}},
+  };
+  for (const Case& c : cases) {
+    const Color got = HSBColor::ToColor({c.degrees / 360.0f, 0.5f, 0.8f, 1});
+    EXPECT_NEAR(got.r, c.color.r, 1e-5f) << c.degrees;
+    EXPECT_NEAR(got.g, c.color.g, 1e-5f) << c.degrees;
+    EXPECT_NEAR(got.b, c.color.b, 1e-5f) << c.degrees;
+  }
+}
+
 TEST(HSBColor, LerpGoesTheShortWayRoundAndTakesHueFromColouredEnds) {
   const HSBColor mid = HSBColor::Lerp({0.9f, 1, 1, 1}, {0.1f, 1, 1, 1}, 0.5f);
   EXPECT_NEAR(mid.h, 1.0f, 1e-5f);  // red, not the cyan halfway along the long way
@@ -76,6 +96,13 @@ TEST(HSBColor, LerpGoesTheShortWayRoundAndTakesHueFromColouredEnds) {
   EXPECT_NEAR(blend.s, 0.6f, 1e-6f);
   EXPECT_NEAR(blend.b, 0.75f, 1e-6f);
   EXPECT_NEAR(blend.a, 0.5f, 1e-6f);
+  // A quarter of the way, where a lerp run from the wrong end shows.
+  const HSBColor quarter = HSBColor::Lerp({0.2f, 0.4f, 0.5f, 0}, {0.3f, 0.8f, 1, 1}, 0.25f);
+  EXPECT_NEAR(quarter.h, 0.225f, 1e-6f);
+  EXPECT_NEAR(quarter.s, 0.5f, 1e-6f);
+  EXPECT_NEAR(quarter.b, 0.625f, 1e-6f);
+  EXPECT_NEAR(quarter.a, 0.25f, 1e-6f);
+  EXPECT_NEAR(HSBColor::Lerp({0.9f, 1, 1, 1}, {0.1f, 1, 1, 1}, 0.25f).h, 0.95f, 1e-5f);  // 324 + 72 / 4 degrees
 
   const HSBColor black{0.7f, 0.9f, 0, 1};
   const HSBColor grey{0.7f, 0, 0.5f, 1};

@@ -9,10 +9,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include "engine/audio/audio_source.h"
@@ -48,13 +50,16 @@ using tq::vorn::framework::core::BaseEventArgs;
 using tq::vorn::framework::core::BaseManager;
 namespace fs = std::filesystem;
 
-// Writes "<tag>:<event class>" for every event it receives.
+// Writes "<tag>:<event class>" for every event it receives, followed by " <probe>" when a probe is
+// set: what the test wants to know of the world at the moment each event arrives.
 class RecordingManager final : public BaseManager {
  public:
   std::string tag;
   std::vector<std::string>* journal = nullptr;
+  std::function<std::string()> probe;
   void Receive(const BaseEventArgs& e) override {
-    if (journal) journal->push_back(tag + ":" + tq::vorn::framework::core::ClassNameOf(e));
+    if (journal)
+      journal->push_back(tag + ":" + tq::vorn::framework::core::ClassNameOf(e) + (probe ? " " + probe() : ""));
   }
 };
 
@@ -73,7 +78,10 @@ struct TempDataFolder {
   void write(const std::string& relative, const std::string& text) const {
     std::ofstream(path / relative) << text;
   }
-  void level(int file, const std::string& json) const { write("LevelDatas/" + GameModel::LevelFileName(file), json); }
+  // The file of that number, named as the game's files are (LevelData_0007.json).
+  void level(int file, const std::string& json) const {
+    write(fmt::format("LevelDatas/LevelData_{:04d}.json", file), json);
+  }
   fs::path path;
 };
 
@@ -82,10 +90,10 @@ inline std::shared_ptr<engine::Sprite> picture(const std::string& name, int w, i
   return engine::Sprite::fromTexture(std::make_shared<engine::Texture>(name, w, h, std::move(pixels)));
 }
 
-// A camera file with an entry for 5 x 6 (rows 6, columns 5) only.
+// A camera file with an entry for 5 x 6 (rows 6, columns 5) only, turned about all three axes.
 inline const char* kCameraFile =
     R"({"CameraDatas": [{"RowCount": 6, "ColumnCount": 5, "OSize": 4.5, "Position": [2.5, 17.0, -7.5],
-                         "Rotation": [60.0, 0.0, 0.0]}]})";
+                         "Rotation": [60.0, 10.0, 5.0]}]})";
 
 struct BoardWorld {
   // Pictures by Type: 0 is 640 x 768 (5 x 6), 1 is 700 x 800 (also 5 x 6), 2 is 384 x 384 (3 x 3),

@@ -1,10 +1,14 @@
 // Building a level: board size from the picture, slots, cubes, spawn slots, stacks and dealing.
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "tests/game/board/board_fixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace board_test {
 namespace {
@@ -24,14 +28,22 @@ TEST(BoardBuild, FiveBySixPictureMakesTheWholeBoard) {
   data.level(0, kFiveStacks);
   data.write("LevelDatas/Camera.json", kCameraFile);
   BoardWorld w(data);
+  // The level's start is reported to analytics once it is built, after its events.
+  const auto starts = [&w] {
+    int n = 0;
+    for (const auto& e : w.te.engine.analytics().storedEvents()) n += e.status == engine::ProgressionStatus::Start;
+    return "starts " + std::to_string(n);
+  };
+  w.parent->probe = starts;
+  w.sibling->probe = starts;
   CaptureSink log;
   w.start();
   DragLevelManager& b = *w.board;
 
   EXPECT_EQ(infosStartingWith(log, {"width", "rows", "piece count"}),
             (std::vector<std::string>{"width 640 height 768", "rows 6 columns 5", "piece count 12"}));
-  EXPECT_EQ(w.journal, (std::vector<std::string>{"across:EventLevelType", "up:EventCreateLevel",
-                                                 "across:EventParentPiece"}));
+  EXPECT_EQ(w.journal, (std::vector<std::string>{"across:EventLevelType starts 0", "up:EventCreateLevel starts 0",
+                                                 "across:EventParentPiece starts 0"}));
   ASSERT_EQ(b._rows, 6);
   ASSERT_EQ(b._columns, 5);
   EXPECT_EQ(b._pieceCount, 12);
@@ -68,6 +80,21 @@ TEST(BoardBuild, FiveBySixPictureMakesTheWholeBoard) {
     EXPECT_TRUE(b._SpawnSlots[k]->_collider->enabled());
   }
 
+  // Border cubes stand centred on the ring's cells, half a cell down, showing the picture.
+  std::set<std::pair<float, float>> ring, borders;
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 5; ++c)
+      if (r == 0 || r == 5 || c == 0 || c == 4) ring.insert({c + 0.5f, r + 0.5f});
+  for (const auto& o : b._defaultCubes) {
+    if (o->name() != "BorderCube") continue;
+    const glm::vec3 p = o->transform().position();
+    EXPECT_FLOAT_EQ(p.y, -0.5f);
+    borders.insert({p.x, p.z});
+    const engine::Material& m = o->getComponent<engine::MeshRenderer>()->material();
+    EXPECT_EQ(m.texture("_BaseMap"), b._sprites[0]->texture());
+    EXPECT_EQ(m.vector("_ImageRatio"), glm::vec4(640, 768, 0, 0));
+  }
+  EXPECT_EQ(borders, ring);
   EXPECT_EQ(w.countNamed("BorderCube"), 18);
   EXPECT_EQ(w.countNamed("FillerCube"), 387);
   EXPECT_EQ(b._defaultCubes.size(), 405u);
@@ -79,10 +106,14 @@ TEST(BoardBuild, FiveBySixPictureMakesTheWholeBoard) {
   EXPECT_EQ(fm.texture("_BaseMap"), b._dummysprites[0]->texture());
   EXPECT_EQ(fm.vector("_ImageRatio"), glm::vec4(128, 128, 0, 0));
 
-  // The camera entry of the file, on the virtual camera's object and lens.
+  // The camera entry of the file, on the virtual camera's object and lens; its angles turn about z
+  // first, then x, then y.
   const engine::Transform& cam = w.virtualCamera->sceneObject().transform();
   EXPECT_EQ(cam.position(), glm::vec3(2.5f, 17.0f, -7.5f));
-  EXPECT_NEAR(cam.eulerAngles().x, 60.0f, 1e-3f);
+  const glm::quat turned = glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)) *
+                           glm::angleAxis(glm::radians(5.0f), glm::vec3(0, 0, 1));
+  EXPECT_GT(std::abs(glm::dot(cam.rotation(), turned)), 0.99999f);
   EXPECT_FLOAT_EQ(w.virtualCamera->orthographicSize, 4.5f);
 
   const auto events = w.te.engine.analytics().storedEvents();
@@ -206,11 +237,19 @@ TEST(BoardBuild, DealsInFileOrderLeftToRightAndRefillsTheFreedSlot) {
   EXPECT_FALSE(all[3]->sceneObject().activeSelf());
   EXPECT_FALSE(all[3]->slot);
 
-  // The pop-in: one pivot per dealt piece (contained ones included), gone after 0.3 s.
+  // The pop-in: one pivot per dealt piece (contained ones included) at its cell's centre, on which the
+  // piece grows from nothing over 0.3 s (18 frames), easing in and out along a sine.
   EXPECT_EQ(w.countNamed("ReLoadAnim pivot"), 6);
-  w.te.frames(30);
-  EXPECT_EQ(w.countNamed("ReLoadAnim pivot"), 0);
   Piece& middle = *all[1];
+  const glm::vec3 corner(2, 0, -1), centre = corner + glm::vec3(0.5f, 0.0f, 0.5f);
+  w.te.frames(6);
+  const float grown = static_cast<float>(testing_support::curves::inOutSine(6.0 / 18.0));  // a quarter
+  EXPECT_NEAR(middle.transform().lossyScale().x, grown, 1e-4f);
+  EXPECT_NEAR(glm::distance(middle.transform().position(), centre + (corner - centre) * grown), 0.0f, 1e-4f);
+  w.te.frames(11);
+  EXPECT_EQ(w.countNamed("ReLoadAnim pivot"), 6) << "still growing after 17 frames";
+  w.te.frame();
+  EXPECT_EQ(w.countNamed("ReLoadAnim pivot"), 0);
   EXPECT_EQ(middle.transform().parent(), &b.transform());
   EXPECT_EQ(middle.transform().position(), glm::vec3(2, 0, -1));
   EXPECT_EQ(middle.transform().lossyScale(), glm::vec3(1.0f));

@@ -1,6 +1,9 @@
 // Playing and replacing levels: completion and the win, clearing, next/retry/restart, and bad data.
 
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/game/board/board_fixture.h"
 
@@ -9,6 +12,13 @@ namespace {
 
 using engine::CaptureSink;
 using engine::LogLevel;
+
+// The entries of the game's own camera file, data/LevelDatas/Camera.json.
+nlohmann::json DataCameraEntries() {
+  std::ifstream file(fs::path(PICSTACK_DATA_DIR) / "LevelDatas" / "Camera.json");
+  EXPECT_TRUE(file) << "data/LevelDatas/Camera.json";
+  return file ? nlohmann::json::parse(file).at("CameraDatas") : nlohmann::json::array();
+}
 
 struct Started {
   explicit Started(const char* level = kFiveStacks) {
@@ -31,31 +41,53 @@ TEST(PieceComplete, CountsShakesAndWinsAtTheLastCellInOrder) {
   const glm::vec3 rest = cam.position();
   b.Receive(EventPieceComplete(0.2f));
   EXPECT_TRUE(log.contains(LogLevel::Info, "tamamlanan parça sayısı 1 gereken parça sayısı 12"));
-  // The shake waits shakeTime, moves only vertically, and puts the camera back.
-  w.te.frames(10);
-  EXPECT_EQ(cam.position(), rest);
-  bool moved = false;
-  for (int f = 0; f < 30; ++f) {
+  // The shake waits shakeTime (12 frames), then runs half a second (30 frames) through five turns, one
+  // every 5 frames, up and down in turn, each at most 30 degrees off the vertical of a 0.05 swing that
+  // fades by a fifth per turn; only the height changes, and the camera ends where it was.
+  float lastTurn = 0.0f;
+  for (int k = 1; k <= 45; ++k) {
     w.te.frame();
     const glm::vec3 p = cam.position();
-    EXPECT_FLOAT_EQ(p.x, rest.x);
-    EXPECT_FLOAT_EQ(p.z, rest.z);
-    EXPECT_LE(std::abs(p.y - rest.y), 0.05f + 1e-4f);
-    moved = moved || p.y != rest.y;
+    EXPECT_FLOAT_EQ(p.x, rest.x) << k;
+    EXPECT_FLOAT_EQ(p.z, rest.z) << k;
+    const float dy = p.y - rest.y;
+    if (k <= 12 || k >= 42) {
+      EXPECT_EQ(dy, 0.0f) << "frame " << k;
+    } else if ((k - 12) % 5 == 0) {
+      const int turn = (k - 12) / 5;
+      const float swing = 0.05f * static_cast<float>(6 - turn) / 5.0f;
+      EXPECT_LE(std::abs(dy), swing + 1e-5f) << "turn " << turn;
+      EXPECT_GE(std::abs(dy), swing * std::cos(glm::radians(30.0f)) - 1e-5f) << "turn " << turn;
+      if (turn > 1) {
+        EXPECT_LT(dy * lastTurn, 0.0f) << "turn " << turn << " swings the other way";
+      }
+      lastTurn = dy;
+    } else if (k == 41) {
+      EXPECT_NE(dy, 0.0f) << "still on its way back";
+    }
   }
-  EXPECT_TRUE(moved);
-  w.te.frames(20);
-  EXPECT_EQ(cam.position(), rest);
 
   for (int i = 2; i <= 11; ++i) b.Receive(EventPieceComplete(0.0f));
   EXPECT_TRUE(log.contains(LogLevel::Info, "tamamlanan parça sayısı 11 gereken parça sayısı 12"));
   EXPECT_TRUE(w.journal.empty());
   for (const auto& p : b._pieces) EXPECT_TRUE(p->_selectableByFinger->enabled());
 
+  // The win: the end wave's event first, then the report to analytics and the pieces frozen, then the
+  // level complete across and up.
+  const auto state = [&] {
+    int completes = 0;
+    for (const auto& e : w.te.engine.analytics().storedEvents())
+      completes += e.status == engine::ProgressionStatus::Complete;
+    return "completes " + std::to_string(completes) +
+           (b._pieces.front()->_selectableByFinger->enabled() ? " selectable" : " frozen");
+  };
+  w.parent->probe = state;
+  w.sibling->probe = state;
   b.Receive(EventPieceComplete(0.0f));
   EXPECT_EQ(b._complatedPieceCount, 12);
-  EXPECT_EQ(w.journal, (std::vector<std::string>{"across:EventEndAnimation", "across:EventLevelComplete",
-                                                 "up:EventLevelComplete"}));
+  EXPECT_EQ(w.journal, (std::vector<std::string>{"across:EventEndAnimation completes 0 selectable",
+                                                 "across:EventLevelComplete completes 1 frozen",
+                                                 "up:EventLevelComplete completes 1 frozen"}));
   const auto events = w.te.engine.analytics().storedEvents();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().status, engine::ProgressionStatus::Complete);
@@ -120,10 +152,13 @@ TEST(LevelFlow, NextRaisesLevelAndSetsTutorialRetryAndRestartRebuild) {
     w.te.frames(5);
     DragLevelManager& b = *w.board;
     const engine::Ref<Piece> old = b._parentPiecesTutorial[0];
+    b.Receive(EventPieceComplete(0.0f));
+    ASSERT_EQ(b._complatedPieceCount, 1);
     CaptureSink log;
     c.send(b);
     EXPECT_EQ(w.model->Level(), c.level);
     EXPECT_EQ(w.model->Tutorial(), c.tutorial);
+    EXPECT_EQ(b._complatedPieceCount, 0) << "the new level starts with no cell complete";
     EXPECT_TRUE(log.contains(LogLevel::Info, c.widthLine));
     w.te.frames(30);
     EXPECT_FALSE(old);
@@ -234,11 +269,15 @@ TEST(BadLevelData, MissingCameraEntryFramesTheBoardByDefault) {
   w.start();
   EXPECT_TRUE(log.contains(LogLevel::Warning, "no placement for a board of 7 rows x 7 columns"));
   EXPECT_TRUE(log.errors().empty());
-  const CameraPlacement expected = DefaultCameraPlacement(7, 7);
+  // The framing the game's own camera file gives a 7 x 7 board (written with three decimals).
+  nlohmann::json seven;
+  for (const nlohmann::json& e : DataCameraEntries())
+    if (e.at("RowCount") == 7 && e.at("ColumnCount") == 7) seven = e;
+  ASSERT_FALSE(seven.is_null()) << "data/LevelDatas/Camera.json has an entry for 7 x 7";
   const engine::Transform& cam = w.virtualCamera->sceneObject().transform();
-  EXPECT_NEAR(glm::distance(cam.position(), expected.position), 0.0f, 1e-4f);
-  EXPECT_NEAR(cam.eulerAngles().x, 60.0f, 1e-3f);
-  EXPECT_FLOAT_EQ(w.virtualCamera->orthographicSize, expected.orthographicSize);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(cam.position()[i], seven.at("Position").at(i).get<float>(), 1e-3f) << i;
+  EXPECT_NEAR(cam.eulerAngles().x, seven.at("Rotation").at(0).get<float>(), 1e-3f);
+  EXPECT_NEAR(w.virtualCamera->orthographicSize, seven.at("OSize").get<float>(), 1e-3f);
 }
 
 TEST(BadLevelData, CameraFileProblemsAreSaidAndABadEntryCostsOnlyItsOwnBoard) {
@@ -286,18 +325,20 @@ TEST(BadLevelData, CameraFileProblemsAreSaidAndABadEntryCostsOnlyItsOwnBoard) {
   }
 }
 
-TEST(BadLevelData, DefaultCameraPlacementMatchesTheGeneratedCameraFile) {
-  struct Case {
-    int rows, columns;
-    float size;
-    glm::vec3 position;
-  };
-  // Entries of data/LevelDatas/Camera.json, written with three decimals.
-  for (const Case& c : {Case{6, 5, 4.978f, {2.5f, 17.246f, -7.629f}}, Case{7, 7, 6.756f, {3.5f, 17.219f, -7.176f}}}) {
-    const CameraPlacement p = DefaultCameraPlacement(c.rows, c.columns);
-    EXPECT_NEAR(p.orthographicSize, c.size, 1e-3f);
-    EXPECT_NEAR(glm::distance(p.position, c.position), 0.0f, 2e-3f);
-    EXPECT_EQ(p.rotation, glm::vec3(60, 0, 0));
+// The fallback framing is the one the data's camera file was written with: every entry of the file.
+TEST(BadLevelData, DefaultCameraPlacementMatchesTheCameraFileOfTheData) {
+  const nlohmann::json entries = DataCameraEntries();
+  ASSERT_GE(entries.size(), 2u);
+  for (const nlohmann::json& e : entries) {
+    const int rows = e.at("RowCount"), columns = e.at("ColumnCount");
+    SCOPED_TRACE(std::to_string(rows) + " rows x " + std::to_string(columns) + " columns");
+    const CameraPlacement p = DefaultCameraPlacement(rows, columns);
+    // The file holds three decimals.
+    EXPECT_NEAR(p.orthographicSize, e.at("OSize").get<float>(), 1e-3f);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(p.position[i], e.at("Position").at(i).get<float>(), 1e-3f) << i;
+      EXPECT_EQ(p.rotation[i], e.at("Rotation").at(i).get<float>()) << i;
+    }
   }
 }
 
@@ -327,8 +368,12 @@ TEST(BadLevelData, MissingTemplatesAndDestroyedSlotsOrPiecesAreLoggedNotFatal) {
   EXPECT_TRUE(log.contains(LogLevel::Error, "destroyed before it was dealt"));
   EXPECT_EQ(b._SpawnSlots[0]->piece.get(), all[4].get());
   EXPECT_TRUE(b._parentPieces.empty());
+  // Clearing skips the spawn slot that is gone and takes everything else.
   b.ClearLevel();
   w.te.frames(2);
+  for (const char* name : {"Piece", "BoardSlot", "SpawnSlot", "BorderCube", "FillerCube"})
+    EXPECT_EQ(w.countNamed(name), 0) << name;
+  EXPECT_EQ(log.errors().size(), 1u) << "only the skipped stack's error";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/backend/headless/finger_script.h"
 #include "tests/game/board/board_fixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace board_test {
 namespace {
@@ -102,8 +103,10 @@ TEST(PieceEvents, CallbacksRunInOrderAndMayChangeTheListWhileRaised) {
   p.OnSelected.Remove(first);
   p.Selected();
   EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
-  // No callbacks: nothing happens.
+  // No callbacks: nothing happens, and nothing is said.
+  CaptureSink log;
   p.Deselected();
+  EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(PieceEvents, ACallbackThatThrowsIsLoggedAgainstThePieceAndTheOthersStillRun) {
@@ -202,8 +205,8 @@ struct NeonCase {
 
 TEST(NeonPlane, GrowsFromFirstToLastTypeThenParticlesSoundAndGoes) {
   for (const NeonCase& c : {NeonCase{true, true, 1, "ParticlesEnd", "Pop1"}, NeonCase{false, false, 1, "Particles", "Pop2"},
-                            NeonCase{false, true, 0, "ParticlesEnd", ""}}) {
-    SCOPED_TRACE(c.particles + std::string(" ") + c.clip);
+                            NeonCase{false, true, 0, "ParticlesEnd", ""}, NeonCase{true, false, 2, "Particles", ""}}) {
+    SCOPED_TRACE(c.particles + std::string(" ") + c.clip + " sound " + std::to_string(c.sound));
     TempDataFolder data;
     BoardWorld w(data);
     w.model->Sound(c.sound);
@@ -212,28 +215,32 @@ TEST(NeonPlane, GrowsFromFirstToLastTypeThenParticlesSoundAndGoes) {
     for (int t = 1; t <= 9; ++t) stack.emplace_back(loosePiece(w, static_cast<SegmentType>(t)));
     const engine::AudioClip pop1{"Pop1", "Sounds/Pop1.wav"}, pop2{"Pop2", "Sounds/Pop2.wav"};
 
-    // The delay runs on unscaled time: a paused game still starts the plane.
+    // The delay runs on unscaled time: a paused game still starts the plane, 0.5 s (30 frames) later.
     w.te.engine.time().setTimeScale(0.0f);
     slot.CreateNeonPlane(stack, 0.1f, c.reverse, w.audio, pop1, pop2, w.model, 0.5f, c.isEnd);
     EXPECT_EQ(slot.myTween.id(), engine::TweenId(slot.NeonPlaneTweenId()));
-    w.te.frames(20);
+    w.te.frames(29);
     EXPECT_EQ(w.countNamed("NeonPlane"), 0);
-    w.te.frames(20);
+    w.te.frame();
     engine::SceneObject* plane = w.te.scene().find("NeonPlane");
     ASSERT_NE(plane, nullptr);
     EXPECT_EQ(plane->transform().position(), glm::vec3(2.5f, 0.01f, 2.5f));
     EXPECT_NEAR(plane->transform().localScale().x, 1.0f / 18.0f, 1e-6f);
     EXPECT_EQ(slot.myTween.id(), engine::TweenId(slot.NeonPlaneTweenId()));
+    w.te.frames(10);
+    EXPECT_NEAR(plane->transform().localScale().x, 1.0f / 18.0f, 1e-6f) << "the growth is game time";
 
-    // The growth is game time: 9 x 0.1 s, easing in.
+    // It grows for 9 x 0.1 s (54 frames) to type 9 / 18, easing in: a quarter of the way at half time.
     w.te.engine.time().setTimeScale(1.0f);
     w.te.frames(27);
     ASSERT_EQ(w.countNamed("NeonPlane"), 1);
-    const float mid = plane->transform().localScale().x;
-    EXPECT_GT(mid, 1.0f / 18.0f);
-    EXPECT_LT(mid, (1.0f / 18.0f + 0.5f) / 2.0f);  // InQuad is below the straight line halfway
+    const double from = 1.0 / 18.0, to = 9.0 / 18.0;
+    EXPECT_NEAR(plane->transform().localScale().x, from + (to - from) * testing_support::curves::inQuad(0.5), 1e-5);
+    w.te.frames(26);
+    EXPECT_EQ(w.countNamed("NeonPlane"), 1);
     EXPECT_EQ(w.countNamed(c.particles), 0);
-    w.te.frames(30);
+    EXPECT_TRUE(w.te.backend.audio().plays().empty());
+    w.te.frame();
     EXPECT_EQ(w.countNamed("NeonPlane"), 0);
     EXPECT_EQ(w.countNamed(c.particles), 1);
     EXPECT_EQ(w.countNamed(c.isEnd ? "Particles" : "ParticlesEnd"), 0);

@@ -64,8 +64,10 @@ class SpyManager final : public BaseManager {
   std::vector<float> shakeTimes;
 };
 
-inline engine::ObjectTemplate SlotTemplate() {
-  return engine::ObjectTemplate("Slot", [](engine::SceneObject& root) {
+// `effects` gets the name of every particle effect a slot shows, in order; the effects remove
+// themselves at once.
+inline engine::ObjectTemplate SlotTemplate(std::shared_ptr<std::vector<std::string>> effects) {
+  return engine::ObjectTemplate("Slot", [effects](engine::SceneObject& root) {
     root.setLayer(DragManager::kSlotLayer);
     auto& collider = root.addComponent<engine::BoxCollider>();
     collider.size = {1.0f, 0.1f, 1.0f};
@@ -75,9 +77,14 @@ inline engine::ObjectTemplate SlotTemplate() {
     slot._collider = &collider;
     slot._meshRenderer = &tile;
     slot._neonPlaneTemplate = engine::ObjectTemplate("NeonPlane", [](engine::SceneObject&) {});
-    slot._neonPlaneParticlesTemplate = engine::ObjectTemplate("Particles", [](engine::SceneObject& o) { o.destroy(); });
-    slot._neonPlaneParticlesTemplateEnd =
-        engine::ObjectTemplate("ParticlesEnd", [](engine::SceneObject& o) { o.destroy(); });
+    const auto effect = [effects](const char* name) {
+      return engine::ObjectTemplate(name, [effects, name](engine::SceneObject& o) {
+        effects->push_back(name);
+        o.destroy();
+      });
+    };
+    slot._neonPlaneParticlesTemplate = effect("Particles");
+    slot._neonPlaneParticlesTemplateEnd = effect("ParticlesEnd");
   });
 }
 
@@ -130,8 +137,8 @@ class DragFixture {
     engine::SceneObject& boardObject = scene.createObject("Board");
     boardObject.setActive(false);
     board = &boardObject.addComponent<DragLevelManager>();
-    board->_slotTemplate = SlotTemplate();
-    board->SpawnSlotTemplate = SlotTemplate();
+    board->_slotTemplate = SlotTemplate(effects);
+    board->SpawnSlotTemplate = SlotTemplate(effects);
     board->_pieceTemplate = PieceTemplate();
     const auto cube = [](engine::SceneObject& root) {
       root.addComponent<engine::MeshRenderer>(engine::meshes::cube());
@@ -151,6 +158,8 @@ class DragFixture {
     dragObject.setActive(false);
     drag = &dragObject.addComponent<DragManager>();
     drag->audioSource = &dragObject.addComponent<engine::AudioSource>();
+    drag->pop1Sound = {"Pop1", "Sounds/Pop1.wav"};
+    drag->pop2Sound = {"Pop2", "Sounds/Pop2.wav"};
     drag->dragLevelManager = board;
     drag->_touchInput = touchInput;
 
@@ -225,6 +234,8 @@ class DragFixture {
   }
 
   std::shared_ptr<GameModel> model;
+  // The particle effects the slots have shown, by template name.
+  std::shared_ptr<std::vector<std::string>> effects = std::make_shared<std::vector<std::string>>();
   engine::Camera* camera = nullptr;
   engine::TouchInput* touchInput = nullptr;
   SpyManager* spy = nullptr;

@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "tests/game/drag/DragFixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace {
 
 using namespace drag_testing;
+namespace curves = testing_support::curves;
 
 // A board of 3 x 3 cells (cell t: interior row t / 3, column t % 3). Cells 1 and 2 start with a
 // standing stack (parents of type 2 and 7); four stacks wait to be placed, three of them dealt.
@@ -42,7 +44,8 @@ TEST(DropTest, AStackDroppedOnItsOwnCellStaysThereAndItsSpawnSlotIsRefilled) {
   ASSERT_EQ(f.spawn(0)->piece.get(), first);
   ASSERT_FALSE(waiting->slot);
 
-  f.dragTo(*first, at(f.cell(0)));
+  // Let go with its corner over the border: the ray under the stack's middle finds the cell.
+  f.dragTo(*first, at(f.cell(0)) - glm::vec3(0.3f, 0.0f, 0.3f));
   EXPECT_FALSE(f.drag->isTouching());
   f.frames(90);
 
@@ -92,6 +95,50 @@ TEST(DropTest, MergingKeepsTheLargerParentAndAppendsTheOtherStackInOrder) {
     EXPECT_EQ(dropped->slot.get(), f.cell(c.cell));
     EXPECT_EQ(f.spawn(c.dropped)->piece.get(), f.stack(3)) << "the emptied spawn slot is refilled";
   }
+}
+
+// A stack dropped on a standing stack of its cell whose parent has the same segment type merges
+// nothing and does not bounce: the standing stack keeps the slot.
+TEST(DropTest, ADropOnAStandingStackWithAParentOfTheSameTypeMergesNothing) {
+  WrapperLevelData level;
+  level.FullSlots = {{2, 3, 1}};
+  level.LevelData = {{2, 6, 1}};
+  DragFixture f(level);
+  f.start();
+  Piece* standing = f.cell(1)->piece.get();
+  Piece* dropped = f.stack(0);
+  ASSERT_TRUE(standing && dropped);
+  f.backend().haptics().clear();
+
+  f.dropOn(*dropped, at(f.cell(1)));
+  EXPECT_EQ(f.cell(1)->piece.get(), standing);
+  EXPECT_EQ(dropped->slot.get(), f.cell(1));
+  EXPECT_EQ(TypesOf(standing->ContainPiece), std::vector<int>{3});
+  EXPECT_EQ(TypesOf(dropped->ContainPiece), std::vector<int>{6});
+  EXPECT_TRUE(f.effects->empty()) << "no bounce, so no neon plane";
+  EXPECT_FALSE(f.spawn(0)->piece) << "its spawn slot was let go";
+}
+
+// Two stacks of the same cell merged on a spawn slot stay there as one stack that can still be picked up.
+TEST(DropTest, AMergeOnASpawnSlotBouncesAndKeepsTheStackPickable) {
+  WrapperLevelData level;
+  level.LevelData = {{1, 2, 0}, {5, 6, 0}};
+  DragFixture f(level);
+  f.start();
+  Piece* standing = f.stack(0);
+  Piece* dropped = f.stack(1);
+
+  f.dropOn(*dropped, at(f.spawn(0)));
+  EXPECT_EQ(f.spawn(0)->piece.get(), dropped);
+  EXPECT_EQ(TypesOf(dropped->ContainPiece), (std::vector<int>{6, 1, 2}));
+  EXPECT_TRUE(colliderOn(dropped)) << "on a spawn slot the merged stack can be taken again";
+  EXPECT_FALSE(colliderOn(standing));
+  EXPECT_FALSE(f.spawn(1)->piece);
+  EXPECT_TRUE(f.spy->shakeTimes.empty());
+
+  f.dropOn(*dropped, at(f.cell(0)));
+  EXPECT_EQ(f.cell(0)->piece.get(), dropped);
+  expectAllAt(*dropped, at(f.cell(0)));
 }
 
 TEST(DropTest, TheDropThatCompletesTheLastCellWinsTheLevel) {
@@ -147,6 +194,52 @@ TEST(DropTest, RefusedDropsFlyBackToTheirSpawnSlot) {
   }
 }
 
+// A released stack and its trailing pieces fly to where they go in 0.2 s, easing out (the tweening
+// library's default curve, out-quad).
+TEST(DropTest, TheReleaseFlightTakesTwoTenthsEasingOut) {
+  struct Case {
+    const char* what;
+    glm::vec3 to;   // where the finger takes the stack's corner
+    bool accepted;  // lands on cell 0, or flies back to spawn slot 0
+  };
+  const Case cases[] = {{"onto its own cell", {1.3f, 0.0f, 1.3f}, true},
+                        {"beside the board", {-3.0f, 0.0f, 1.0f}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DragFixture f(MergeLevel());
+    f.start();
+    Piece* first = f.stack(0);
+    Piece* trailing = first->ContainPiece[0].get();
+    const glm::vec3 goal = c.accepted ? at(f.cell(0)) : at(f.spawn(0));
+    const glm::vec2 from = f.grip(*first);
+    const glm::vec2 by = f.screenOf(c.to) - f.screenOf(at(f.spawn(0)));
+    f.backend().play(engine::FingerScript().down(from).dragTo(from + by, 10).up());
+    bool held = false;
+    for (int k = 0; k < 30 && !(held && !f.drag->isTouching()); ++k) {
+      f.frame();
+      held = held || f.drag->isTouching();
+    }
+    ASSERT_TRUE(held && !f.drag->isTouching());
+    // The release frame: the flights are made and start with the next frame.
+    const glm::vec3 from0 = first->transform().position();
+    const glm::vec3 from1 = trailing->transform().position();
+    ASSERT_GT(glm::distance(from0, goal), 0.3f);
+    f.frames(6);
+    const auto flown = [](glm::vec3 a, glm::vec3 b, double t) {
+      return a + (b - a) * static_cast<float>(curves::outQuad(t));
+    };
+    EXPECT_NEAR(glm::distance(first->transform().position(), flown(from0, goal, 0.5)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(trailing->transform().position(), flown(from1, goal, 0.5)), 0.0f, 1e-4f);
+    f.frames(5);
+    EXPECT_GT(glm::distance(first->transform().position(), goal), 1e-3f) << "not there before 0.2 s";
+    EXPECT_FALSE(f.cell(0)->piece) << "no landing before it";
+    f.frame();
+    EXPECT_EQ(first->transform().position(), goal);
+    EXPECT_EQ(trailing->transform().position(), goal);
+    EXPECT_EQ(f.cell(0)->piece.get(), c.accepted ? first : nullptr);
+  }
+}
+
 TEST(DropTest, SpawnToSpawnMovesKeepTheStackPickable) {
   WrapperLevelData level;
   level.LevelData = {{1, 2, 0}, {3, 4, 1}};  // three spawn slots, the last one stays empty
@@ -199,10 +292,17 @@ TEST(DropTest, PickingTheSameStackUpWhileItFliesCancelsItsLanding) {
   DragFixture f(MergeLevel());
   f.start();
   Piece* first = f.stack(0);
+  Piece* trailing = first->ContainPiece[0].get();
   f.dragTo(*first, at(f.cell(0)));
   f.frames(3);
   f.backend().play(engine::FingerScript().down(f.grip(*first)).dragTo(f.screenOf({-3.0f, 0.0f, 0.0f}), 6).up());
-  f.frames(8);
+  f.frame();
+  // The trailing piece's flight, stopped, puts it where it was flying; from there it hangs 0.25 up
+  // and takes its first trailing step, a tenth of the way to the held piece.
+  const glm::vec3 snapped = at(f.cell(0)) + glm::vec3(0.0f, 0.25f, 0.0f);
+  const glm::vec3 held = first->transform().position();
+  EXPECT_NEAR(glm::distance(trailing->transform().position(), snapped + (held - snapped) * 0.1f), 0.0f, 1e-4f);
+  f.frames(7);
   EXPECT_FALSE(f.cell(0)->piece) << "the cancelled flight never landed";
   f.frames(60);
   EXPECT_EQ(first->slot.get(), f.spawn(0)) << "held again with its previous slot, so it flies back there";
@@ -238,6 +338,75 @@ TEST(DropTest, ALandingOnAnotherCellsStackFliesBackInsteadOfMerging) {
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+// The second hint comes at one landing only: while the tutorial is pending (Tutorial exactly 0), the
+// level's second stack merges with a stack of its cell, and exactly one cell is complete.
+TEST(DropTest, TheSecondHintShowsOnlyWhenTheSecondStackMergesWithOneCellComplete) {
+  // Cell 1 stands with a type-2 parent, cell 2 with a type-7 one. Level A's second stack (type 5)
+  // takes cell 1's stack in; level B's (type 4) is taken in by cell 2's; level C's lands on the empty
+  // cell 4.
+  const auto levelWithSecond = [](std::vector<int> second) {
+    WrapperLevelData level;
+    level.FullSlots = {{2, 3, 1}, {7, 8, 2}};
+    level.LevelData = {{1, 2, 0}, std::move(second), {5, 6, 1}};
+    return level;
+  };
+  const WrapperLevelData a = levelWithSecond({5, 6, 1}), b = levelWithSecond({4, 1, 2}), c = levelWithSecond({5, 6, 4});
+  struct Case {
+    const char* what;
+    const WrapperLevelData* level;
+    std::size_t dropped;
+    int cell;
+    int tutorial;
+    int completed;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the second stack takes the standing one in", &a, 1, 1, 0, 1, true},
+      {"the second stack is taken in by the standing one", &b, 1, 2, 0, 1, true},
+      {"the tutorial is done", &a, 1, 1, 1, 1, false},
+      {"the tutorial flag is stored as 2", &a, 1, 1, 2, 1, false},
+      {"the tutorial flag is stored as -1", &a, 1, 1, -1, 1, false},
+      {"no cell is complete", &a, 1, 1, 0, 0, false},
+      {"two cells are complete", &a, 1, 1, 0, 2, false},
+      {"the third stack merges", &b, 2, 1, 0, 1, false},
+      {"the second stack lands on its empty cell", &c, 1, 4, 0, 1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DragFixture f(*k.level);  // the tutorial flag is 1 as the scene starts: no demonstration
+    f.start();
+    f.model->Tutorial(k.tutorial);
+    f.board->_complatedPieceCount = k.completed;
+    Piece* dropped = f.stack(k.dropped);
+    f.dropOn(*dropped, at(f.cell(k.cell)));
+    ASSERT_EQ(dropped->slot.get(), f.cell(k.cell)) << "it landed";
+    EXPECT_EQ(f.hint2->activeSelf(), k.shown);
+  }
+}
+
+// Both hints go at the next pick-up and when the level restarts.
+TEST(DropTest, AShownHintGoesAtThePickUpAndOnARestart) {
+  struct Case {
+    bool second;  // which hint shows
+    bool restart;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.second ? "second" : "first") + " hint, " + (c.restart ? "restart" : "pick-up"));
+    DragFixture f(MergeLevel());
+    f.start();
+    engine::SceneObject* shown = c.second ? f.hint2 : f.hint;
+    shown->setActive(true);
+    if (c.restart) {
+      f.drag->Receive(EventRestartLevel());
+    } else {
+      f.backend().play(engine::FingerScript().down(f.grip(*f.stack(0))).hold(3).up());
+      f.frame();
+      ASSERT_TRUE(f.drag->isTouching());
+    }
+    EXPECT_FALSE(shown->activeSelf());
+  }
+}
+
 TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
   WrapperLevelData level;
   level.LevelData = {{1, 2, 3, 0}};
@@ -252,8 +421,10 @@ TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
   f.frame();
   ASSERT_TRUE(f.drag->isTouching());
   ASSERT_EQ(f.drag->BodyParts.size(), 2u);
-  // Raised to 0.25 at the pick-up, then the pick-up frame's first trailing step towards the held piece.
-  EXPECT_NEAR(trail0->transform().localPosition().y, 0.25f * 0.9f, 1e-5f);
+  // Raised to 0.25 above its place at the pick-up, then the pick-up frame's first trailing step
+  // towards the held piece, which stands on that place.
+  EXPECT_NEAR(glm::distance(trail0->transform().position(), at(f.spawn(0)) + glm::vec3(0.0f, 0.25f * 0.9f, 0.0f)),
+              0.0f, 1e-5f);
 
   // The held piece is moved by hand (the finger stays still), one known position per frame.
   std::vector<glm::vec3> path{held->transform().position()};
@@ -271,6 +442,14 @@ TEST(DropTest, TrailingPiecesCloseTenPercentPerFrameBehindTheHistory) {
     EXPECT_NEAR(glm::length(trail0->transform().position() - want0), 0.0f, 1e-5f) << "frame " << k;
     EXPECT_NEAR(glm::length(trail1->transform().position() - want1), 0.0f, 1e-5f) << "frame " << k;
   }
+
+  // The next pick-up starts a history of its own.
+  f.frames(60);
+  ASSERT_FALSE(f.drag->isTouching());
+  f.backend().play(engine::FingerScript().down(f.grip(*held)).hold(3).up());
+  f.frame();
+  EXPECT_EQ(f.drag->PositionsHistory.size(), 1u);
+  EXPECT_EQ(f.drag->BodyParts.size(), 2u);
 }
 
 TEST(DropTest, ADestroyedHeldPieceStopsTheTrailingWithAnError) {

@@ -9,10 +9,12 @@
 #include "engine/routine/routine_runner.h"
 #include "engine/tween/tween_runner.h"
 #include "tests/game/drag/DragFixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace {
 
 using namespace drag_testing;
+namespace curves = testing_support::curves;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kSlack = 1.5 * kFrame;  // a tween starts the frame after it is made
@@ -56,9 +58,15 @@ TEST(MoveRoutineTest, UpLiftsTheStackParentFirstAndDownLowersItLastPieceFirst) {
   f.backend().haptics().clear();
 
   f.backend().play(engine::FingerScript().down(f.grip(*held)).hold(40).up());
-  f.frame();
+  f.frame();  // the pick-up: the lift tweens are made in this frame and run from the next
   HolderWatch up(stack);
-  up.run(f, 40);
+  up.run(f, 12);
+  // 0.2 s in: holder i has eased 0.2 - 0.08 i of its 0.4 s along OutBack, past the top for the parent.
+  for (std::size_t i = 0; i < stack.size(); ++i) {
+    const double t = (0.2 - 0.08 * static_cast<double>(i)) / 0.4;
+    EXPECT_NEAR(HolderHeight(*stack[i]), 0.8 * curves::outBack(t), 1e-4) << i;
+  }
+  up.run(f, 28);
   // Each tweened holder starts 0.08 s after the previous one and ends 0.8 up.
   for (std::size_t i = 0; i < stack.size(); ++i) {
     EXPECT_NEAR(up.started[i] - up.started[0], 0.08 * static_cast<double>(i), kSlack) << i;
@@ -71,7 +79,13 @@ TEST(MoveRoutineTest, UpLiftsTheStackParentFirstAndDownLowersItLastPieceFirst) {
   stack[2]->_piecesParent->transform().setLocalPosition({0.0f, 0.15f, 0.0f});
   f.frames(1);  // the release: the stack flies back to its spawn slot for 0.2 s, then comes down
   HolderWatch down(stack);
-  down.run(f, 60);
+  down.run(f, 24);
+  // 0.2 s after the landing: the middle piece, lowered first, overshoots below rest; the parent, 0.08 s
+  // behind it, is still above.
+  EXPECT_NEAR(HolderHeight(*stack[1]), 0.8 * (1.0 - curves::outBack(0.2 / 0.4)), 1e-4);
+  EXPECT_NEAR(HolderHeight(*stack[0]), 0.8 * (1.0 - curves::outBack(0.12 / 0.4)), 1e-4);
+  EXPECT_EQ(HolderHeight(*stack[2]), 0.0f);
+  down.run(f, 36);
   EXPECT_NEAR(down.started[2] - down.started[1], 0.0, kSlack) << "set at once, in the landing frame";
   EXPECT_NEAR(down.started[0] - down.started[1], 0.08, kSlack);
   for (Piece* p : stack) EXPECT_NEAR(HolderHeight(*p), 0.0f, 1e-4f);
@@ -95,6 +109,35 @@ TEST(MoveRoutineTest, APickUpOfLiftedHoldersSetsThemAtOnceWithoutPulses) {
   EXPECT_EQ(pulses(f), 0);
 }
 
+// Holders within 0.2 of where a movement takes them are set there at once; the others are tweened.
+TEST(MoveRoutineTest, HoldersWithinTwoTenthsOfTheirGoalAreSetAtOnceAndTheOthersTweened) {
+  struct Case {
+    MovementType movement;
+    float from;
+    std::size_t tweens;  // made by the routine for the stack of three
+    float atOnce;        // the holders' height right after the routine's first step
+  };
+  const Case cases[] = {
+      {MovementType::Up, 0.15f, 3, 0.15f},   // 0.15 above rest: far from the lifted 0.8
+      {MovementType::Up, 0.25f, 0, 0.8f},    // 0.2 or more above rest counts as lifted
+      {MovementType::Down, 0.15f, 0, 0.0f},  // close to rest
+      {MovementType::Down, 0.25f, 3, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.movement == MovementType::Up ? "up from " : "down from ") + std::to_string(c.from));
+    WrapperLevelData level;
+    level.LevelData = {{1, 2, 3, 0}};
+    DragFixture f(level);
+    f.start();
+    Piece* piece = f.stack(0);
+    ASSERT_EQ(f.engine().tweens().activeCount(), 0u);
+    for (Piece* p : StackOf(*piece)) p->_piecesParent->transform().setLocalPosition({0.0f, c.from, 0.0f});
+    f.drag->startRoutine(f.drag->MoveRoutine(piece, c.movement, false));
+    EXPECT_EQ(f.engine().tweens().activeCount(), c.tweens);
+    for (Piece* p : StackOf(*piece)) EXPECT_FLOAT_EQ(HolderHeight(*p), c.atOnce);
+  }
+}
+
 // Two stacks of nine: one standing on its own cell, one dealt to a spawn slot.
 WrapperLevelData NineLevel() {
   WrapperLevelData level;
@@ -103,34 +146,53 @@ WrapperLevelData NineLevel() {
   return level;
 }
 
+// Where holder j of a bouncing stack stands t seconds after the wave started: it rises 1.2 in 0.16 s
+// from 0.08 s x (j + 1), linearly, and falls back as linearly from the moment it is up.
+double WaveHeight(std::size_t j, double t) {
+  const double rise = 0.08 * static_cast<double>(j + 1);
+  if (t <= rise) return 0.0;
+  if (t < rise + 0.16) return 1.2 * (t - rise) / 0.16;
+  return 1.2 * (1.0 - std::min(1.0, (t - rise - 0.16) / 0.16));
+}
+
 TEST(MoveRoutineTest, TheBounceWaveTimesItsPiecesAndCompletesANineStackOnItsCellOnce) {
   struct Case {
     const char* what;
     bool onBoard;
+    bool tenPieces;  // the board's stack has taken in a tenth piece
     int haptic;
     bool completes;
     int pulses;
+    int planeFrame;  // the frame of the wave in which the neon plane appears: 0.08 s x the pieces
   };
   const Case cases[] = {
-      {"on its own board slot", true, 1, true, 18},
-      {"on a spawn slot", false, 1, false, 18},
-      {"with haptics off", true, 0, true, 0},
+      {"on its own board slot", true, false, 1, true, 18, 44},
+      {"on a spawn slot", false, false, 1, false, 18, 44},
+      {"with haptics off", true, false, 0, true, 0, 44},
+      {"with haptics stored as 2, which is not on", true, false, 2, true, 0, 44},
+      {"of ten pieces on its own board slot", true, true, 1, false, 20, 48},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Options options;
     options.haptic = c.haptic;
-    DragFixture f(NineLevel(), options);
+    WrapperLevelData level = NineLevel();
+    level.LevelData.push_back({5, 0});  // one more piece of the first cell, dealt to the second spawn slot
+    DragFixture f(level, options);
     f.start();
     Piece* piece = c.onBoard ? f.cell(0)->piece.get() : f.spawn(0)->piece.get();
     ASSERT_NE(piece, nullptr);
+    if (c.tenPieces) piece->AddPiece(f.stack(1));  // as a merge of the two would
     const std::vector<Piece*> stack = StackOf(*piece);
-    ASSERT_EQ(stack.size(), 9u);
+    ASSERT_EQ(stack.size(), c.tenPieces ? 10u : 9u);
     f.backend().haptics().clear();
+    f.model->Sound(1);
+    for (Piece* p : stack) p->isUp = true;
     const int completedBefore = f.board->_complatedPieceCount;
 
     const double t0 = f.time();
     f.drag->startRoutine(f.drag->MoveRoutine(piece, MovementType::Shake, false));
+    for (Piece* p : stack) EXPECT_FALSE(p->isUp);
     EXPECT_EQ(piece->IsComplated, c.completes);
     ASSERT_EQ(f.spy->shakeTimes.size(), c.completes ? 1u : 0u);
     if (c.completes) {
@@ -139,11 +201,21 @@ TEST(MoveRoutineTest, TheBounceWaveTimesItsPiecesAndCompletesANineStackOnItsCell
     EXPECT_EQ(f.board->_complatedPieceCount, completedBefore + (c.completes ? 1 : 0));
 
     HolderWatch wave(stack);
-    double planeAt = -1.0;
-    for (int k = 0; k < 90; ++k) {
+    int planeAt = -1;
+    for (int k = 1; k <= 110; ++k) {  // the plane grows 0.1 s a piece once it shows
       f.frame();
       wave.sample(f.time());
-      if (planeAt < 0.0 && f.engine().scene().find("NeonPlane")) planeAt = f.time();
+      if (planeAt < 0 && f.engine().scene().find("NeonPlane")) planeAt = k;
+      if (k == 12 || k == 18) {
+        // 0.2 s and 0.3 s in: the first pieces rise, or fall back, the rest wait.
+        for (std::size_t j = 0; j < 4; ++j)
+          EXPECT_NEAR(HolderHeight(*stack[j]), WaveHeight(j, k / 60.0), 1e-4) << "piece " << j << ", frame " << k;
+      }
+      if (k == 60) {
+        // A second in: the last piece falls back from the moment it is up, like the others.
+        const std::size_t last = stack.size() - 1;
+        EXPECT_NEAR(HolderHeight(*stack[last]), WaveHeight(last, 1.0), 1e-4) << "the last piece";
+      }
     }
     // Piece j starts to rise 0.08 s x (j + 1) after the start, reaches 1.2 and comes back to rest.
     for (std::size_t j = 0; j < stack.size(); ++j) {
@@ -151,14 +223,42 @@ TEST(MoveRoutineTest, TheBounceWaveTimesItsPiecesAndCompletesANineStackOnItsCell
       EXPECT_GT(wave.top[j], 1.0f) << j;
       EXPECT_NEAR(HolderHeight(*stack[j]), 0.0f, 1e-4f) << j;
     }
-    // The neon plane starts when the last piece begins to rise.
-    EXPECT_NEAR(planeAt - t0, 0.72, kSlack + kFrame);
+    // The neon plane starts when the last piece begins to rise, and ends with the effect of a
+    // completed cell or of a plain landing, and the second pop.
+    EXPECT_EQ(planeAt, c.planeFrame);
+    EXPECT_EQ(*f.effects, std::vector<std::string>{c.completes ? "ParticlesEnd" : "Particles"});
+    const auto plays = f.backend().audio().oneShots();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "Pop2");
     EXPECT_EQ(pulses(f), c.pulses);
 
     // A second bounce never reports the stack again.
     f.drag->startRoutine(f.drag->MoveRoutine(piece, MovementType::Shake, false));
     EXPECT_EQ(f.spy->shakeTimes.size(), c.completes ? 1u : 0u);
   }
+}
+
+// A pick-up in the middle of a bounce stops the whole wave and the neon plane still waiting to start:
+// the stack is held up for as long as the finger stays, and no plane ever shows.
+TEST(MoveRoutineTest, APickUpDuringTheBounceStopsItsHolderTweensAndItsPendingNeonPlane) {
+  DragFixture f(NineLevel());
+  f.start();
+  Piece* piece = f.spawn(0)->piece.get();
+  ASSERT_NE(piece, nullptr);
+  f.drag->startRoutine(f.drag->MoveRoutine(piece, MovementType::Shake, false));
+  f.frames(20);  // a third of a second: every piece but the first two is still to rise or fall
+  ASSERT_EQ(f.engine().tweens().activeCount(), 17u) << "16 holder tweens and the plane's delayed call";
+  f.backend().haptics().clear();
+
+  f.backend().play(engine::FingerScript().down(f.grip(*piece)).hold(90));
+  f.frame();
+  EXPECT_EQ(pulses(f), 16) << "each stopped holder tween pulses once";
+  for (int k = 0; k < 80; ++k) {
+    f.frame();
+    ASSERT_EQ(f.engine().scene().find("NeonPlane"), nullptr) << "frame " << k;
+  }
+  for (Piece* p : StackOf(*piece)) EXPECT_NEAR(HolderHeight(*p), 0.8f, 1e-4f) << "held up, not bounced down";
+  EXPECT_TRUE(f.drag->isTouching());
 }
 
 TEST(MoveRoutineTest, TheRoutineEndsAFrameLaterAndTweenmoveIgnoresADestroyedPiece) {
@@ -222,7 +322,14 @@ TEST(MoveRoutineTest, TheEndWaveOfAOneCellBoardBouncesThatStackAfterEightTenths)
   HolderWatch wave({byType[5], byType[3], byType[2], byType[1]});
   const double t0 = f.time();
   f.drag->EndAnim();
-  wave.run(f, 90);
+  wave.run(f, 53);
+  // The largest piece rises from 0.85 s, 1.2 in 0.16 s, linearly.
+  EXPECT_NEAR(HolderHeight(*byType[5]), 1.2 * (53.0 / 60.0 - 0.85) / 0.16, 1e-4);
+  wave.run(f, 7);
+  // From 0.9 s, as the next one starts to rise, it falls back from where it had got to (0.375); the
+  // fall, made later, has the last word.
+  EXPECT_NEAR(HolderHeight(*byType[5]), 0.375 * (1.0 - 0.1 / 0.16), 1e-4);
+  wave.run(f, 30);
   for (std::size_t i = 0; i < 4; ++i)
     EXPECT_NEAR(wave.started[i] - t0, 0.8 + 0.05 * static_cast<double>(i + 1), kSlack + kFrame) << i;
 }

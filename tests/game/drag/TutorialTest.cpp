@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/drag/DragFixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace {
 
 using namespace drag_testing;
-
-constexpr double kFrame = 1.0 / 60.0;
+namespace curves = testing_support::curves;
 
 // Cell 0 stands with five pieces and cell 1 with four. The first stack (four pieces) completes
 // cell 0 when the demonstration drops it; the second (two) merges on cell 1 without completing it.
@@ -25,32 +25,47 @@ TEST(TutorialTest, TheDemonstrationFollowsItsTimeLineWithInputOffUntilTheHandOve
   options.tutorial = 0;
   engine::CaptureSink log;
   DragFixture f(TutorialLevel(), options);
-  double shown = -1, pressed = -1, dragging = -1, released = -1, handedOver = -1;
+  // Frames of the demonstration's moments, counted from the scene's first frame (1), in which it
+  // starts: the hand shows a second later (frame 61) and grows for a second; a 0.2 s pause, the press,
+  // 0.2 s, the drag along the path for 2.5 s, the let-go, 0.2 s, the release, and half a second later
+  // the hand-over.
+  int shown = -1, pressed = -1, dragging = -1, letGo = -1, released = -1, handedOver = -1;
   bool triedToPick = false;
-  while (handedOver < 0.0 && f.time() < 8.0) {
+  for (int frame = 1; handedOver < 0 && frame <= 480; ++frame) {
     f.frame();
-    const double now = f.time();
-    if (shown < 0 && f.hand->sceneObject().activeSelf()) shown = now;
-    if (pressed < 0 && f.hand->sprite() == f.drag->tut_Hand_Down) pressed = now;
-    if (dragging < 0 && f.drag->isTouching()) dragging = now;
-    if (dragging > 0 && released < 0 && !f.drag->isTouching()) released = now;
-    if (handedOver < 0 && f.hint->activeSelf()) handedOver = now;
-    if (handedOver < 0) {
-      EXPECT_FALSE(f.touchInput->enabled()) << now;
-      EXPECT_TRUE(f.engine().input().fingers().empty()) << now;
+    if (shown < 0 && f.hand->sceneObject().activeSelf()) {
+      shown = frame;
+      EXPECT_EQ(f.hand->transform().localScale(), glm::vec3(0.0f)) << "the hand grows from nothing";
     }
-    if (!triedToPick && now > 3.0) {
+    if (pressed < 0 && f.hand->sprite() == f.drag->tut_Hand_Down) pressed = frame;
+    if (dragging < 0 && f.drag->isTouching()) dragging = frame;
+    if (dragging > 0 && letGo < 0 && f.hand->sprite() == f.drag->tut_Hand_Up) letGo = frame;
+    if (dragging > 0 && released < 0 && !f.drag->isTouching()) released = frame;
+    if (handedOver < 0 && f.hint->activeSelf()) handedOver = frame;
+    if (handedOver < 0) {
+      EXPECT_FALSE(f.touchInput->enabled()) << frame;
+      EXPECT_TRUE(f.engine().input().fingers().empty()) << frame;
+    }
+    // Half-way through the growth the hand overshoots its 0.55 (OutBack); half-way through the drag
+    // the path is three quarters done (the library's default out-quad).
+    if (frame == 61 + 30) {
+      EXPECT_NEAR(f.hand->transform().localScale().x, 0.55 * curves::outBack(0.5), 1e-4);
+    }
+    if (frame == 145 + 75) {
+      EXPECT_NEAR(f.follower->position(), curves::outQuad(0.5), 1e-4);
+    }
+    if (!triedToPick && frame > 180) {
       // A player's finger on the second stack during the demonstration picks nothing up.
       f.backend().play(engine::FingerScript().down(f.grip(*f.stack(1))).hold(3).up());
       triedToPick = true;
     }
   }
-  // Each moment is seen at the end of the frame it falls in.
-  EXPECT_NEAR(shown, 1.0, 2 * kFrame);
-  EXPECT_NEAR(pressed, 2.2, 2 * kFrame);
-  EXPECT_NEAR(dragging, 2.4, 2 * kFrame);
-  EXPECT_NEAR(released, 5.1, 2 * kFrame);
-  EXPECT_NEAR(handedOver, 5.6, 2 * kFrame);
+  EXPECT_EQ(shown, 61);
+  EXPECT_EQ(pressed, 61 + 60 + 12);
+  EXPECT_EQ(dragging, pressed + 12);
+  EXPECT_EQ(letGo, dragging + 150);
+  EXPECT_EQ(released, letGo + 12);
+  EXPECT_EQ(handedOver, released + 30);
   EXPECT_TRUE(f.touchInput->enabled());
   EXPECT_FALSE(f.hand->sceneObject().activeSelf());
   EXPECT_EQ(f.hand->sprite(), f.drag->tut_Hand_Up);
@@ -93,13 +108,38 @@ TEST(TutorialTest, TheHintsGoAtThePickUpAndOnARestart) {
 }
 
 TEST(TutorialTest, AFinishedTutorialShowsNothingAndLeavesInputOn) {
-  DragFixture f(TutorialLevel());  // Tutorial is 1
-  f.frames(420);
-  EXPECT_TRUE(f.touchInput->enabled());
-  EXPECT_FALSE(f.hand->sceneObject().activeSelf());
-  EXPECT_FALSE(f.hint->activeSelf());
-  EXPECT_FALSE(f.drag->isTouching());
-  EXPECT_FALSE(f.drag->selectedPiece());
+  for (const int tutorial : {1, 2, -1}) {  // anything but 0 means done
+    SCOPED_TRACE(tutorial);
+    Options options;
+    options.tutorial = tutorial;
+    DragFixture f(TutorialLevel(), options);
+    f.frames(420);
+    EXPECT_TRUE(f.touchInput->enabled());
+    EXPECT_FALSE(f.hand->sceneObject().activeSelf());
+    EXPECT_FALSE(f.hint->activeSelf());
+    EXPECT_FALSE(f.drag->isTouching());
+    EXPECT_FALSE(f.drag->selectedPiece());
+  }
+}
+
+// The pauses between the steps run on real time; the hand's growth and the drag on game time, so a
+// stopped game shows the hand but holds it at nothing until time runs again.
+TEST(TutorialTest, ThePausesRunOnRealTimeAndTheHandsGrowthOnGameTime) {
+  Options options;
+  options.tutorial = 0;
+  DragFixture f(TutorialLevel(), options);
+  f.engine().time().setTimeScale(0.0f);
+  f.frames(61);
+  ASSERT_TRUE(f.hand->sceneObject().activeSelf()) << "the first second is real time";
+  f.frames(120);
+  EXPECT_EQ(f.hand->transform().localScale(), glm::vec3(0.0f));
+  EXPECT_NE(f.hand->sprite(), f.drag->tut_Hand_Down);
+
+  f.engine().time().setTimeScale(1.0f);
+  f.frames(60 + 11);
+  EXPECT_NE(f.hand->sprite(), f.drag->tut_Hand_Down);
+  f.frame();
+  EXPECT_EQ(f.hand->sprite(), f.drag->tut_Hand_Down) << "grown, then the 0.2 s pause";
 }
 
 TEST(TutorialTest, ALevelWithoutStacksToPlaceIsReportedAndTheHandOverStillComes) {

@@ -78,13 +78,19 @@ class StandInBoardManager final : public BaseManager, public IModelInjectable, R
     if (rebuildsOnRestart && dynamic_cast<const EventRestartLevel*>(&e)) BroadcastUpward(EventCreateLevel{});
   }
   void InjectModel(std::shared_ptr<GameModel> gameModel) override { _gameModel = std::move(gameModel); }
+  // Sends through the board group's mediator as someone outside it would, so every member hears it.
+  void BroadcastToTheWholeGroup(const BaseEventArgs& e) { _mediator->Broadcast(nullptr, e); }
 
   bool rebuildsOnRestart = false;
   bool hadModelAtCreation = false;
+  Journal* creations = nullptr;  // where the creation step writes who ran it
   std::shared_ptr<GameModel> _gameModel;
 
  protected:
-  void onCreate() override { hadModelAtCreation = _gameModel != nullptr; }
+  void onCreate() override {
+    hadModelAtCreation = _gameModel != nullptr;
+    if (creations) creations->push_back(who);
+  }
 };
 
 class StandInView final : public BaseView {
@@ -104,6 +110,7 @@ struct RoutingTest : ::testing::Test {
   testing_support::TestEngine t;
   CaptureSink log;
   Journal journal;
+  Journal creations;
 
   AppInitializier* root = nullptr;
   RecordingAppManager* app = nullptr;
@@ -132,9 +139,11 @@ struct RoutingTest : ::testing::Test {
     SceneObject& boardObject = t.scene().createObject("DragLevelManager");
     boardObject.setActive(false);
     board = &boardObject.addComponent<StandInBoardManager>(journal, "Board");
+    board->creations = &creations;
     SceneObject& dragObject = t.scene().createObject("DragManager");
     dragObject.setActive(false);
     drag = &dragObject.addComponent<StandInBoardManager>(journal, "Drag");
+    drag->creations = &creations;
     ui = &t.scene().createObject("UIManager").addComponent<RecordingUIManager>(journal, "UI");
     gamePlay = &screen("GamePlay");
     fail = &screen("Fail");
@@ -160,6 +169,7 @@ TEST_F(RoutingTest, CreationWiresOneModelActivatesTheBoardAndShowsTheGameplayScr
   EXPECT_TRUE(drag->sceneObject().activeSelf());
   EXPECT_TRUE(board->hadModelAtCreation);
   EXPECT_TRUE(drag->hadModelAtCreation);
+  EXPECT_EQ(creations, (Journal{"Drag", "Board"})) << "the drag manager is made active first";
   EXPECT_EQ(t.engine.time().targetFrameRate(), 60);
   // The stored progress was normalised by the model the root made.
   EXPECT_TRUE(t.engine.store().hasKey("Level"));
@@ -175,6 +185,9 @@ TEST_F(RoutingTest, CreationWiresOneModelActivatesTheBoardAndShowsTheGameplayScr
 
 TEST_F(RoutingTest, RootAndBoardGroupsDeliverInRegistrationOrder) {
   struct Ping : BaseEventArgs {};
+  board->BroadcastToTheWholeGroup(Ping{});
+  EXPECT_EQ(journal, (Journal{"Board:Ping", "Drag:Ping"}));
+  journal.clear();
   game->Broadcast(Ping{});
   ui->Broadcast(Ping{});
   game->BroadcastDownward(Ping{});

@@ -32,6 +32,7 @@ constexpr float kPictureWidth = 640.0f;
 constexpr float kPictureHeight = 768.0f;
 constexpr int kPictureCount = 20;
 constexpr int kLevel = 5;
+constexpr const char* kLevelFile = "LevelData_0005.json";  // the file level 5 reads
 
 struct BadDataTest : ::testing::Test {
   fs::path dir = fs::temp_directory_path() /
@@ -52,11 +53,11 @@ struct BadDataTest : ::testing::Test {
 
   // No record, or the first problem the board would meet; "valid" when there is none.
   std::string verdictOn(const std::string& levelText) {
-    write(GameModel::LevelFileName(kLevel), levelText);
+    write(kLevelFile, levelText);
     GameModel model(*store, dir);
     const auto level = model.GetLevelData(kLevel);
     if (!level) return "no record";
-    const std::string file = GameModel::LevelFileName(kLevel);
+    const std::string file = kLevelFile;
     if (auto problem = LevelDataValidation::ValidateType(*level, file, kPictureCount)) return *problem;
     if (auto problem = LevelDataValidation::Validate(*level, file, kPictureWidth, kPictureHeight)) return *problem;
     return "valid";
@@ -143,7 +144,7 @@ TEST_F(BadDataTest, BrokenLevelFilesGiveNoRecordOrSayWhatIsWrongAndWhere) {
 TEST_F(BadDataTest, TenThousandSoundStacksAreReadWholeAndPlayable) {
   std::string text = R"({"Type": 1, "FullSlots": [], "LevelData": [)";
   for (int i = 0; i < 10000; ++i) text += fmt::format("{}[3, {}]", i ? ", " : "", i % 12);
-  write(GameModel::LevelFileName(kLevel), text + "]}");
+  write(kLevelFile, text + "]}");
   GameModel model(*store, dir);
   const auto level = model.GetLevelData(kLevel);
   ASSERT_TRUE(level);

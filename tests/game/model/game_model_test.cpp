@@ -70,11 +70,13 @@ TEST_F(GameModelTest, AStoredLevelBelowZeroStartsOverAtZeroWithAnError) {
   EXPECT_TRUE(log.errors().empty());
 }
 
-TEST_F(GameModelTest, ProgressWritesAreSilentAndSettingWritesNotifyEveryTime) {
+// A handler that reads the model inside the notification sees the value just written.
+TEST_F(GameModelTest, ProgressWritesAreSilentAndSettingWritesNotifyEveryTimeOnceStored) {
   GameModel model(*store, {});
   std::vector<std::string> names;
-  model.PropertyChanged.Subscribe(
-      [&](BaseModel&, const PropertyChangedEventArgs& e) { names.push_back(e.PropertyName); });
+  model.PropertyChanged.Subscribe([&](BaseModel&, const PropertyChangedEventArgs& e) {
+    names.push_back(e.PropertyName + "=" + std::to_string(store->getInt(e.PropertyName)));
+  });
   model.Level(8);
   model.Tutorial(1);
   model.Mechanic(2);
@@ -84,7 +86,8 @@ TEST_F(GameModelTest, ProgressWritesAreSilentAndSettingWritesNotifyEveryTime) {
   model.Sound(0);
   model.Haptic(0);
   model.SoundTrac(1);
-  EXPECT_EQ(names, (std::vector<std::string>{"Money", "Money", "TotalMoneyCount", "Sound", "Haptic", "SoundTrac"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Money=5", "Money=5", "TotalMoneyCount=9", "Sound=0", "Haptic=0",
+                                             "SoundTrac=1"}));
   EXPECT_EQ(store->getInt("Level"), 8);
   EXPECT_EQ(store->getInt("Money"), 5);
 

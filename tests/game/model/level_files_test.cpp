@@ -41,10 +41,11 @@ struct LevelFilesTest : ::testing::Test {
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir / "LevelDatas" / name, std::ios::binary) << text;
   }
-  // Level file n has Type n, so the record tells which file was read.
+  // Level file n (LevelData_0007.json for 7) has Type n, so the record tells which file was read.
   void writeNumberedLevels(int count) {
     for (int n = 0; n < count; ++n)
-      write(GameModel::LevelFileName(n), fmt::format(R"({{"Type": {}, "FullSlots": [], "LevelData": [[1, 0]]}})", n));
+      write(fmt::format("LevelData_{:04d}.json", n),
+            fmt::format(R"({{"Type": {}, "FullSlots": [], "LevelData": [[1, 0]]}})", n));
   }
 };
 

@@ -14,10 +14,12 @@
 #include "game/screens/SettingsMenu.h"
 #include "game/screens/SettingsMenuItem.h"
 #include "tests/game/screens/screens_fixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace {
 
 using screens_testing::ScreensFixture;
+namespace curves = testing_support::curves;
 
 struct MenuFixture : ScreensFixture {
   // `inactiveItem`: the index of an item whose object is inactive as the scene loads, or -1.
@@ -39,7 +41,7 @@ struct MenuFixture : ScreensFixture {
       menu->rotationDuration = 0.25f;
       menu->expandDuration = 0.3f;
       menu->collapseDuration = 0.2f;
-      menu->expandFadeDuration = 0.2f;
+      menu->expandFadeDuration = 0.15f;  // each duration its own, so none can stand in for another
       menu->collapseFadeDuration = 0.1f;
     }
     seconds(0.5f);
@@ -92,6 +94,53 @@ TEST(SettingsMenu, ExpandsItemsOneSpacingApartFromTheRecordedButtonAndCollapsesT
     EXPECT_EQ(f.itemAlpha(i), 0.0f);
   }
   EXPECT_TRUE(f.gearTurnedBy(180.0f)) << "collapsing turns the same way as expanding";
+}
+
+// Sampled 6 frames (0.1 s) into each: items move out easing back past their places (OutBack, 0.3 s)
+// and fade in from nothing (0.15 s); they come back dipping outward first (InBack, 0.2 s) and fade
+// out (0.1 s); the gear turns half a turn from 0 each time (0.25 s). The fades and the turn ease out
+// (the library's default, out-quad).
+TEST(SettingsMenu, EveryMoveFadeAndTurnTakesItsOwnDurationAndEase) {
+  MenuFixture f(3);
+  const glm::vec2 anchor = f.menu->mainButtonPosition();
+  const auto gearAt = [&f](double degrees) {
+    return f.gearTurnedBy(static_cast<float>(degrees)) || f.gearTurnedBy(static_cast<float>(-degrees));
+  };
+  f.tap(*f.gear);
+  f.t.frames(6);
+  for (int i = 0; i < 3; ++i) {
+    const double out = 80.0 * (i + 1);
+    EXPECT_NEAR(f.itemPosition(i).y, anchor.y + out * curves::outBack(6.0 / 18.0), 1e-3) << "item " << i;
+    EXPECT_NEAR(f.itemAlpha(i), curves::outQuad(6.0 / 9.0), 1e-4) << "item " << i;
+  }
+  EXPECT_TRUE(gearAt(180.0 * curves::outQuad(6.0 / 15.0)));
+
+  f.seconds(0.5f);
+  f.tap(*f.gear);
+  f.t.frames(3);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(f.itemAlpha(i), 1.0 - curves::outQuad(3.0 / 6.0), 1e-4) << "item " << i;
+  f.t.frames(3);
+  for (int i = 0; i < 3; ++i) {
+    const double out = 80.0 * (i + 1);
+    EXPECT_NEAR(f.itemPosition(i).y, anchor.y + out - out * curves::inBack(6.0 / 12.0), 1e-3) << "item " << i;
+    EXPECT_EQ(f.itemAlpha(i), 0.0f);
+  }
+  EXPECT_TRUE(gearAt(180.0 * curves::outQuad(6.0 / 15.0)));
+}
+
+// An expand clicked while the items still fade out starts their fade-in from nothing, not from where
+// the fade-out has got to.
+TEST(SettingsMenu, AnExpandWhileTheItemsFadeOutFadesThemInFromNothing) {
+  MenuFixture f(3);
+  f.menu->collapseFadeDuration = 1.0f;
+  f.tap(*f.gear);
+  f.seconds(0.5f);
+  f.tap(*f.gear);
+  f.t.frames(3);
+  ASSERT_GT(f.itemAlpha(0), 0.5f) << "still mostly shown";
+  f.tap(*f.gear);
+  f.t.frames(3);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(f.itemAlpha(i), curves::outQuad(3.0 / 9.0), 1e-4) << "item " << i;
 }
 
 TEST(SettingsMenu, WithoutItemsAClickOnlyTurnsTheButton) {

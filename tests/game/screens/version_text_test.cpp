@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/core/app_data.h"
 #include "engine/ui/text.h"
 #include "game/screens/AppVersionRichText.h"
 #include "game/screens/AppVersionText.h"
@@ -23,7 +22,7 @@ TEST(AppVersionText, BothLabelKindsReadVBlankAndTheAppVersionBeforeTheFirstFrame
   auto& richText = rich.addComponent<engine::RichText>();
   rich.addComponent<tq::vorn::framework::utility::AppVersionRichText>();
   f.t.frame();
-  const std::string expected = "V " + std::string(engine::AppData::version());
+  const std::string expected = "V " EXPECTED_VERSION;  // the project's version, as the build gives it
   EXPECT_EQ(plainText.text(), expected);
   EXPECT_EQ(richText.text(), expected);
 }

@@ -16,6 +16,7 @@
 #include "game/screens/WinPresenter.h"
 #include "game/screens/WinView.h"
 #include "tests/game/screens/screens_fixture.h"
+#include "tests/support/ease_curves.h"
 
 namespace {
 
@@ -73,9 +74,10 @@ struct WinFixture : ScreensFixture {
 
 TEST(WinScreen, RevealsThreeSecondsAfterTheWinWithFeedbackByTheSettingsThenPopsInStaggered) {
   struct Case {
-    int sound, haptic;
+    int sound, haptic;  // stored; only 1 is on
   };
-  for (const Case c : {Case{1, 1}, Case{0, 1}, Case{1, 0}}) {
+  for (const Case c : {Case{1, 1}, Case{0, 1}, Case{1, 0}, Case{2, 2}}) {
+    SCOPED_TRACE("sound " + std::to_string(c.sound) + ", haptic " + std::to_string(c.haptic));
     WinFixture f(c.sound, c.haptic);
     ASSERT_FALSE(f.viewObject->activeSelf()) << "the view hides itself at creation";
     f.manager->BroadcastDownward(EventLevelComplete{});
@@ -85,23 +87,31 @@ TEST(WinScreen, RevealsThreeSecondsAfterTheWinWithFeedbackByTheSettingsThenPopsI
 
     const int waited = 170 + f.framesUntilShown();
     EXPECT_NEAR(waited, 180, 1);
-    EXPECT_EQ(f.winSounds(), c.sound);
-    EXPECT_EQ(f.successHaptics(), c.haptic);
+    EXPECT_EQ(f.winSounds(), c.sound == 1 ? 1 : 0);
+    EXPECT_EQ(f.successHaptics(), c.haptic == 1 ? 1 : 0);
+    for (const auto& play : f.t.backend.audio().oneShots()) EXPECT_FLOAT_EQ(play.volume, 1.0f);
     for (engine::SceneObject* part : f.parts()) EXPECT_EQ(part->transform().localScale(), glm::vec3(0.0f)) << part->name();
 
-    f.t.frames(6);  // 0.1 s: the star and the light grow, the background and the button wait
+    // The star and the light grow from the frame after the view shows; the background and the button
+    // wait 0.2 s (12 frames) more.
+    f.t.frames(11);
     EXPECT_NE(f.scaleOf(f.view->WinImage), 0.0f);
     EXPECT_NE(f.scaleOf(f.view->LightImage), 0.0f);
     EXPECT_EQ(f.scaleOf(f.view->BgImage), 0.0f);
     EXPECT_EQ(f.buttonScale(), 0.0f);
-    f.t.frames(8);  // past 0.2 s
+    f.t.frames(3);
     EXPECT_NE(f.scaleOf(f.view->BgImage), 0.0f);
     EXPECT_NE(f.buttonScale(), 0.0f);
+    // 0.9 s in, six tenths of the 1.5 s pop: the elastic swing stands beyond the end scale of 0.75.
+    f.t.frames(40);
+    const double popped = 0.75 * testing_support::curves::inOutElastic(0.6);
+    EXPECT_NEAR(f.scaleOf(f.view->WinImage), popped, 1e-4);
+    EXPECT_NEAR(f.scaleOf(f.view->LightImage), popped, 1e-4);
 
     f.seconds(1.7f);
     for (engine::SceneObject* part : f.parts())
       EXPECT_EQ(part->transform().localScale(), glm::vec3(0.75f)) << part->name() << " ends at 0.75, not 1";
-    EXPECT_EQ(f.winSounds(), c.sound) << "played once";
+    EXPECT_EQ(f.winSounds(), c.sound == 1 ? 1 : 0) << "played once";
   }
 }
 

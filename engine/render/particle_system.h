@@ -51,6 +51,8 @@ class ParticleSystem : public Renderer {
   void play();
   bool emitting() const { return emitting_; }
   bool alive() const { return emitting_ || !particles_.empty(); }
+  // It has played and has nothing left to show (before its start it has not played yet).
+  bool finished() const { return played_ && !alive(); }
   const std::vector<Particle>& particles() const { return particles_; }
   // A particle's size and colour at its age, from the start values to the end values.
   float sizeOf(const Particle& p) const;

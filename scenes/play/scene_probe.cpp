@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -21,6 +22,7 @@
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DropHighlight.h"
 #include "game/drag/IdleHint.h"
 #include "game/model/GameModel.h"
 
@@ -90,6 +92,11 @@ std::string probeScene(engine::Engine& engine) {
   out["input"] = engine.input().enabled();
   const auto* hint = scene.findObjectOfType<tq::vorn::game::IdleHint>();
   out["hint"] = hint && hint->IsShowing();
+  bool effects = scene.find("NeonPlane") != nullptr;
+  for (const engine::ParticleSystem* sparks : scene.findObjectsOfType<engine::ParticleSystem>()) effects |= !sparks->finished();
+  if (const auto* highlight = scene.findObjectOfType<tq::vorn::game::DropHighlight>())
+    effects |= highlight->PulsingSlot() != nullptr;
+  out["effects"] = effects;
 
   nlohmann::json stacks = nlohmann::json::array();
   int dealt = 0, resting = 0, moving = 0;

@@ -15,12 +15,15 @@ namespace scenes {
 
 // One JSON object:
 //   {"frame": 120, "screen": [w, h], "level": 0, "board": true, "held": false, "input": true, "hint": false,
+//    "effects": false,
 //    "cells": {"complete": 2, "total": 6},
 //    "stacks": [{"slot": "spawn", "index": 0, "slotId": 8, "type": 1, "pieces": 3, "at": [x, y],
 //                "cell": [x, y], "rests": true}, ...],
 //    "pieces": {"dealt": 21, "resting": 21, "moving": 0, "stranded": 0},
 //    "controls": {"GearButton": [x, y], ...}}
-// "hint" says the idle hint's hand is showing over the board (it goes at the next touch).
+// "hint" says the idle hint's hand is showing over the board (it goes at the next touch); "effects"
+// that something plays over the board for a while and then goes by itself (sparks, the plane over a
+// cell just completed, a cell's pulse), which a screenshot would show over the pictures.
 // "index" is the spawn slot's, from the left (-1 on a board slot); "type" the segment type of the
 // stack's parent piece (two parents of one type do not merge); "at" is where the stack stands,
 // "cell" the middle of its own board cell; a whole stack on its own cell adds "top", the middle of

@@ -9,6 +9,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/cameras.h"
 #include "engine/render/meshes.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/DragLevelManager.h"
@@ -114,6 +115,31 @@ TEST(SceneProbe, SeesAStackHeldByAFingerAsHeldAndNotResting) {
   EXPECT_GT(held["pieces"]["moving"].get<int>(), 0);
   EXPECT_EQ(held["stacks"][0]["rests"], false);
   EXPECT_EQ(held["pieces"]["stranded"], 0);
+}
+
+TEST(SceneProbe, SaysEffectsPlayOverTheBoardFromALandingUntilTheyAreGone) {
+  testing_support::GameSceneFixture f(PICSTACK_DATA_DIR, 0, 1);
+  f.t.frames(60);
+  const json before = json::parse(scenes::probeScene(f.engine()));
+  EXPECT_EQ(before["effects"], false);
+  const json& first = before["stacks"][0];
+  ASSERT_EQ(first["slot"], "spawn");
+  const auto point = [](const json& p) { return glm::vec2{p[0].get<float>(), kScreen.y - p[1].get<float>()}; };
+  f.t.backend.play(engine::FingerScript(1).down(point(first["at"])).dragTo(point(first["cell"]), 12).up());
+  bool seen = false;
+  int frames = 0;
+  for (; frames < 600; frames += 2) {
+    f.t.frames(2);
+    const bool effects = json::parse(scenes::probeScene(f.engine()))["effects"].get<bool>();
+    if (effects) seen = true;
+    else if (seen) break;
+  }
+  EXPECT_TRUE(seen) << "the landing's sparks were never seen";
+  EXPECT_LT(frames, 600) << "the effects never ended";
+  for (const engine::ParticleSystem* sparks : f.t.scene().findObjectsOfType<engine::ParticleSystem>())
+    EXPECT_TRUE(sparks->finished()) << "the probe saw the sparks end early";
+  EXPECT_EQ(f.t.scene().find("NeonPlane"), nullptr) << "the probe saw the cell's plane end early";
+  EXPECT_GT(frames, 60) << "sparks fly for more than a second";
 }
 
 }  // namespace

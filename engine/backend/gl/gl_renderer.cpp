@@ -622,8 +622,12 @@ void GlRenderer::sweepCaches() {
 }
 
 void GlRenderer::checkErrors(const char* where) {
+  // A context the system or the browser took away answers with a code of its own until the backend
+  // hears of the loss (an event that may come frames later) and drops this renderer: no fault of ours.
+  constexpr GLenum kContextLost = 0x0507;
+  constexpr GLenum kContextLostWebGl = 0x9242;
   const GLenum error = gl_.getError();
-  if (error == GL_NO_ERROR || reportedError_) return;
+  if (error == GL_NO_ERROR || error == kContextLost || error == kContextLostWebGl || reportedError_) return;
   reportedError_ = true;
   log::error("GL error " + std::to_string(error) + " while " + where + " (further GL errors are not reported)");
 }

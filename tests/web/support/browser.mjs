@@ -148,11 +148,11 @@ export class Game {
     await this.waitFor('the idle hint to go', (p) => !p.hint);
   }
 
-  // Waits until the player may drag (no tutorial move shown, nothing held) and every dealt stack has
-  // grown in and stands still.
+  // Waits until the player may drag (no tutorial move shown, nothing held), every dealt stack has
+  // grown in and stands still, and nothing plays over the board (the sparks of a landing).
   async waitUntilIdle(timeout = 20000) {
     return this.waitFor('the board to be still and free', (p) =>
-      p.board && p.input && !p.held && p.pieces.moving === 0 && p.pieces.stranded === 0 &&
+      p.board && p.input && !p.held && !p.effects && p.pieces.moving === 0 && p.pieces.stranded === 0 &&
       p.stacks.every((s) => s.rests), timeout);
   }
 

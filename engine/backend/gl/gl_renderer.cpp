@@ -24,6 +24,20 @@ constexpr GLenum kBackLeft = 0x0402;
 
 const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
+// A UI quad that covers at least this share of the screen is drawn on its own, by a program that
+// samples its one texture: a software rasteriser samples every texture the shared program names at
+// every pixel, and the top bar alone covers a tenth of a phone's screen. Smaller quads share a draw.
+constexpr float kOwnDrawShare = 1.0f / 16.0f;
+
+float coveredPixels(const UiQuad& quad) {
+  glm::vec2 low = quad.corners[0].position, high = low;
+  for (const UiVertex& v : quad.corners) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+  return (high.x - low.x) * (high.y - low.y);
+}
+
 // The smallest program variant that holds this many textures.
 int slotsFor(std::size_t textures) {
   for (int slots : kSlotVariants)
@@ -82,6 +96,7 @@ GlRenderer::GlRenderer(const Api& api, int msaaSamples)
     ok_ = programFor(kind, kMaxBatchTextures, kind == ShaderKind::Lit).name && ok_;
   }
   ok_ = buildProgram(uiProgram(), {kMaxBatchTextures, false}, uiProgram_) && ok_;
+  ok_ = buildProgram(uiProgram(), {1, false}, uiSingleProgram_) && ok_;
   ok_ = buildProgram(shadowProgram(), {}, shadowProgram_) && ok_;
   ok_ = buildProgram(shadowResolveProgram(), {}, shadowResolveProgram_) && ok_;
   readWindowFormat();
@@ -259,7 +274,7 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
   return gpu.name;
 }
 
-void GlRenderer::bindTextures(const std::vector<std::shared_ptr<Texture>>& textures, int slots) {
+void GlRenderer::bindTextures(std::span<const std::shared_ptr<Texture>> textures, int slots) {
   // Uploads first: an upload binds its texture to the active unit, which must not be one this batch
   // has already bound.
   slots = std::min(slots, kMaxBatchTextures);
@@ -563,20 +578,50 @@ void GlRenderer::drawUi(const RenderFrame& frame, RenderStats& stats) {
     gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                    GL_STATIC_DRAW);
   }
-  gl_.useProgram(uiProgram_.name);
-  gl_.uniform2f(uiProgram_.screenSize, static_cast<float>(frame.screenSize.x), static_cast<float>(frame.screenSize.y));
   gl_.disable(GL_DEPTH_TEST);
   gl_.depthMask(GL_FALSE);
   gl_.enable(GL_BLEND);
   gl_.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  const Program* inUse = nullptr;
+  const auto use = [&](const Program& program) {
+    if (inUse == &program) return;
+    inUse = &program;
+    gl_.useProgram(program.name);
+    gl_.uniform2f(program.screenSize, static_cast<float>(frame.screenSize.x), static_cast<float>(frame.screenSize.y));
+  };
+  // Quads `first` to `first + count` of the vertex buffer, which holds every group's in order.
+  const auto draw = [&](std::size_t first, std::size_t count) {
+    gl_.drawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                     byteOffset(first * 6 * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::int64_t>(count * 2);
+  };
+  const float ownDrawPixels =
+      kOwnDrawShare * static_cast<float>(frame.screenSize.x) * static_cast<float>(frame.screenSize.y);
   std::size_t drawn = 0;
   for (const UiDrawGroup& group : frame.uiGroups) {
-    bindTextures(group.textures, kMaxBatchTextures);
-    gl_.drawElements(GL_TRIANGLES, static_cast<GLsizei>(group.quadCount * 6), GL_UNSIGNED_INT,
-                     byteOffset(drawn * 6 * sizeof(std::uint32_t)));
+    // The group's quads in their order: each large one on its own, the runs between them together.
+    std::size_t from = 0;
+    const auto drawShared = [&](std::size_t to) {
+      if (to == from) return;
+      use(uiProgram_);
+      bindTextures(group.textures, kMaxBatchTextures);
+      draw(drawn + from, to - from);
+    };
+    for (std::size_t q = 0; q < group.quadCount && uiSingleProgram_.name; ++q) {
+      const int slot = q < group.quadSlots.size() ? group.quadSlots[q] : -1;
+      if (slot < 0 || static_cast<std::size_t>(slot) >= group.textures.size() ||
+          coveredPixels(frame.ui.quads[group.firstQuad + q]) < ownDrawPixels)
+        continue;
+      drawShared(q);
+      use(uiSingleProgram_);
+      bindTextures(std::span(group.textures).subspan(static_cast<std::size_t>(slot), 1), 1);
+      draw(drawn + q, 1);
+      from = q + 1;
+    }
+    drawShared(group.quadCount);
     drawn += group.quadCount;
-    ++stats.drawCalls;
-    stats.triangles += static_cast<std::int64_t>(group.quadCount * 2);
   }
   gl_.bindVertexArray(0);
   gl_.disable(GL_BLEND);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,7 @@ class GlRenderer {
   GpuMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
   GLuint textureFor(const std::shared_ptr<Texture>& texture);
   // Binds a batch's textures to the first `slots` units (white where it has none).
-  void bindTextures(const std::vector<std::shared_ptr<Texture>>& textures, int slots);
+  void bindTextures(std::span<const std::shared_ptr<Texture>> textures, int slots);
   void readWindowFormat();
   void paceSamples();
   Surface beginSurface(glm::ivec2 size);
@@ -95,6 +96,7 @@ class GlRenderer {
   // Scene programs by shader kind and variant.
   std::map<std::pair<ShaderKind, ProgramVariant>, Program> programs_;
   Program uiProgram_;
+  Program uiSingleProgram_;  // the UI program sampling one texture, for the quads drawn on their own
   Program shadowProgram_;
   Program shadowResolveProgram_;
   std::map<std::uint64_t, GpuMesh> meshes_;

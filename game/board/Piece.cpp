@@ -98,6 +98,13 @@ void PieceEvent::Invoke(Piece& piece) const { listeners_.invoke(&piece.sceneObje
 
 void Piece::AddPiece(engine::Ref<Piece> piece) { ContainPiece.push_back(std::move(piece)); }
 
+bool Piece::CanBePickedUp() const {
+  if (!sceneObject().activeInHierarchy()) return false;
+  const engine::BoxCollider* box = collider.get();
+  const engine::FingerSelectable* selectable = _selectableByFinger.get();
+  return box && box->isActiveAndEnabled() && selectable && selectable->isActiveAndEnabled();
+}
+
 void Piece::Selected() {
   if (OnSelected.HasCallbacks()) OnSelected.Invoke(*this);
 }

@@ -71,6 +71,9 @@ class Piece : public engine::Component {
   void Selected();
   void Deselected();
 
+  // A finger can take it now: it is shown, and its collider and its selectable are on.
+  bool CanBePickedUp() const;
+
   // The model of segmentType, or null when the type has none (or it was destroyed).
   engine::SceneObject* ShownModel() const;
 

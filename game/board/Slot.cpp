@@ -21,6 +21,8 @@ constexpr float kScalePerType = 1.0f / 18.0f;
 
 }  // namespace
 
+glm::vec3 Slot::CellCentre() const { return transform().position() + glm::vec3(0.5f, 0.0f, 0.5f); }
+
 engine::InstanceId Slot::NeonPlaneTweenId() const { return sceneObject().instanceId(); }
 
 void Slot::CreateNeonPlane(const std::vector<engine::Ref<Piece>>& pieces, float _moveNeoPlaneDuration, bool reverse,

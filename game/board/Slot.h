@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object_template.h"
@@ -42,6 +44,9 @@ class Slot : public engine::Component {
   // The tween id of this slot's neon plane (the instance id of the slot's transform, an integer):
   // engine.tweens().killId(slot.NeonPlaneTweenId()) stops a pending or growing plane.
   engine::InstanceId NeonPlaneTweenId() const;
+
+  // The middle of the slot's cell in the world: a slot stands on its cell's corner, one cell wide.
+  glm::vec3 CellCentre() const;
 
   // After delay seconds (unscaled), a neon plane at the cell's centre grows from the first piece's
   // type / 18 to the last piece's type / 18 over duration x pieces; then particles (the end kind when

@@ -6,9 +6,7 @@
 #include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/input/finger_selectable.h"
 #include "engine/input/input.h"
-#include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -38,12 +36,6 @@ constexpr double kIdleSlack = 1e-6;
 
 float progress(float t, float from, float to) { return std::clamp((t - from) / (to - from), 0.0f, 1.0f); }
 
-bool pickable(const Piece& piece) {
-  const engine::BoxCollider* collider = piece.collider.get();
-  const engine::FingerSelectable* selectable = piece._selectableByFinger.get();
-  return collider && collider->isActiveAndEnabled() && selectable && selectable->isActiveAndEnabled();
-}
-
 }  // namespace
 
 Piece* IdleHint::HintedStack() const { return showing_ ? stack_.get() : nullptr; }
@@ -72,7 +64,7 @@ void IdleHint::onUpdate() {
     // The level went (a restart) or the stack moved on: look again.
     const Piece* stack = stack_.get();
     const Slot* cell = cell_.get();
-    if (!stack || !cell || !pickable(*stack)) {
+    if (!stack || !cell || !stack->CanBePickedUp()) {
       Hide();
     } else {
       Animate(static_cast<float>(engine().time().unscaledTime() - shownAt_));
@@ -91,7 +83,7 @@ Piece* IdleHint::Candidate(Slot*& cell) const {
   for (const engine::Ref<Slot>& spawnRef : board->_SpawnSlots) {
     Slot* spawn = spawnRef.get();
     Piece* stack = spawn ? spawn->piece.get() : nullptr;
-    if (!stack || !stack->slot.sameTarget(spawn) || !pickable(*stack)) continue;
+    if (!stack || !stack->slot.sameTarget(spawn) || !stack->CanBePickedUp()) continue;
     Slot* own = board->SlotOfId(stack->SlotId).get();
     if (own && board->LookSlots(engine::Ref<Piece>(stack), nullptr, engine::Ref<Slot>(own))) {
       cell = own;

@@ -7,9 +7,7 @@
 #include "engine/camera/cameras.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
-#include "engine/input/finger_selectable.h"
 #include "engine/input/input.h"
-#include "engine/physics/box_collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -30,16 +28,8 @@ using tq::vorn::game::Slot;
 
 // Where a slot's cell centre shows on screen: a piece's corner stands on its slot's corner.
 glm::vec2 cellCentreOnScreen(const engine::Camera& camera, const Slot& slot) {
-  const glm::vec3 screen = camera.worldToScreenPoint(slot.transform().position() + glm::vec3(0.5f, 0.0f, 0.5f));
+  const glm::vec3 screen = camera.worldToScreenPoint(slot.CellCentre());
   return {screen.x, screen.y};
-}
-
-// A stack a finger can take: dealt, shown, its collider and selectable on.
-bool canPickUp(const Piece& piece) {
-  if (!piece.sceneObject().activeInHierarchy()) return false;
-  const engine::BoxCollider* collider = piece.collider.get();
-  const engine::FingerSelectable* selectable = piece._selectableByFinger.get();
-  return collider && collider->isActiveAndEnabled() && selectable && selectable->isActiveAndEnabled();
 }
 
 // Fully grown: not inside the pop-in that deals it.
@@ -143,7 +133,7 @@ void PlayerBot::choose() {
     Slot* spawn = spawnRef.get();
     if (!spawn) continue;
     Piece* piece = spawn->piece.get();
-    if (!piece || !canPickUp(*piece) || !grown(*piece)) continue;
+    if (!piece || !piece->CanBePickedUp() || !grown(*piece)) continue;
     Slot* own = boardSlotWithId(board, piece->SlotId);
     if (!own) continue;
     // Two parents of the same segment type do not merge: the drop would leave both stacks on one cell.

@@ -40,7 +40,7 @@ nlohmann::json topLeft(glm::vec2 point, glm::ivec2 screen) {
 }
 
 nlohmann::json cellCentre(const engine::Camera& camera, const Slot& slot, glm::ivec2 screen) {
-  const glm::vec3 at = camera.worldToScreenPoint(slot.transform().position() + glm::vec3(0.5f, 0.0f, 0.5f));
+  const glm::vec3 at = camera.worldToScreenPoint(slot.CellCentre());
   return topLeft({at.x, at.y}, screen);
 }
 

@@ -17,7 +17,7 @@ struct AudioClip {
 
   bool isSet() const { return !path.empty(); }
 
-  // The clip at a path relative to the data folder ("Sounds/pop1.wav"), named after the file's stem.
+  // The clip at a path relative to the data folder ("Sounds/Pop1.mp3"), named after the file's stem.
   // Nothing, with an error naming the full path, when no such file exists.
   static std::optional<AudioClip> load(const AppData& appData, std::string_view relativePath);
 };

@@ -11,7 +11,7 @@ namespace {
 
 std::string numbered(const char* stem, int number) {
   char name[64];
-  std::snprintf(name, sizeof name, "%s_%02d.png", stem, number);
+  std::snprintf(name, sizeof name, "%s_%02d.jpg", stem, number);
   return name;
 }
 
@@ -40,12 +40,12 @@ GameAssets GameAssets::load(const engine::AppData& appData) {
   }
   assets.handUp = loadSprite(appData, "Sprites/Hand_Up.png");
   assets.handDown = loadSprite(appData, "Sprites/Hand_Down.png");
-  assets.pop1 = engine::AudioClip::load(appData, "Sounds/Pop1.wav");
-  assets.pop2 = engine::AudioClip::load(appData, "Sounds/Pop2.wav");
-  assets.pickUp = engine::AudioClip::load(appData, "Sounds/PickUp.wav");
-  assets.land = engine::AudioClip::load(appData, "Sounds/Land.wav");
-  assets.refuse = engine::AudioClip::load(appData, "Sounds/Refuse.wav");
-  assets.click = engine::AudioClip::load(appData, "Sounds/Click.wav");
+  assets.pop1 = engine::AudioClip::load(appData, "Sounds/Pop1.mp3");
+  assets.pop2 = engine::AudioClip::load(appData, "Sounds/Pop2.mp3");
+  assets.pickUp = engine::AudioClip::load(appData, "Sounds/PickUp.mp3");
+  assets.land = engine::AudioClip::load(appData, "Sounds/Land.mp3");
+  assets.refuse = engine::AudioClip::load(appData, "Sounds/Refuse.mp3");
+  assets.click = engine::AudioClip::load(appData, "Sounds/Click.mp3");
 
   assets.lit = std::make_shared<engine::Material>(engine::shaders::kLit);
   assets.ghost = std::make_shared<engine::Material>(engine::shaders::kGhost);

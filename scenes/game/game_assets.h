@@ -18,7 +18,7 @@ class AppData;
 namespace scenes {
 
 struct GameAssets {
-  // Pictures/Level_NN.png and Pictures/Filler_NN.png, indexed by a level record's Type. A picture
+  // Pictures/Level_NN.jpg and Pictures/Filler_NN.jpg, indexed by a level record's Type. A picture
   // that cannot be read leaves a null entry (logged), so the indices of the others stay right.
   std::vector<std::shared_ptr<engine::Sprite>> pictures;
   std::vector<std::shared_ptr<engine::Sprite>> fillers;

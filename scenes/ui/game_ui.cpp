@@ -328,7 +328,7 @@ GameUi buildGameUi(engine::Scene& scene) {
 
   // Inactive until the gameplay presenter applies the stored music setting.
   SceneObject& music = scene.createObject("Music");
-  music.addComponent<engine::MusicSource>(ui.clip("Sounds/Music.wav"), 0.6f);
+  music.addComponent<engine::MusicSource>(ui.clip("Sounds/Music.mp3"), 0.6f);
   music.setActive(false);
   out.music = &music;
 
@@ -364,7 +364,7 @@ GameUi buildGameUi(engine::Scene& scene) {
   fail.view = &failView;
   win.view = &winView;
   win.audioSource = &winObject.addComponent<engine::AudioSource>();
-  win.WinSound = ui.clip("Sounds/Win.wav");
+  win.WinSound = ui.clip("Sounds/Win.mp3");
   manager._gamePlayPresenter = &gamePlay;
   manager._failPresenter = &fail;
   manager._winPresenter = &win;

@@ -42,7 +42,7 @@ constexpr int kBrokenLevel = 3;  // reads LevelDatas/LevelData_0003.json (pictur
 constexpr long long kFrameBudget = 20000;
 const char* const kLevelFile = "LevelDatas/LevelData_0003.json";
 const char* const kCameraFile = "LevelDatas/Camera.json";
-const char* const kPictureFile = "Pictures/Level_03.png";
+const char* const kPictureFile = "Pictures/Level_03.jpg";
 
 // A copy of the data folder made of links to the real files, except the one file a case replaces.
 fs::path linkDataFolder(const fs::path& into) {

@@ -37,7 +37,7 @@ constexpr float kCell = 128.0f;  // picture pixels per cell
 
 std::shared_ptr<engine::Texture> picture(const char* kind, int type) {
   char name[40];
-  std::snprintf(name, sizeof name, "Pictures/%s_%02d.png", kind, type);
+  std::snprintf(name, sizeof name, "Pictures/%s_%02d.jpg", kind, type);
   return engine::Texture::load(std::filesystem::path(PICSTACK_DATA_DIR) / name);
 }
 

@@ -119,7 +119,7 @@ TEST(GameSceneWithoutData, LogsWhatIsMissingAndKeepsRunning) {
   engine::CaptureSink log;
   testing_support::GameSceneFixture f("/nonexistent/picstack-data", 0, 0);
   f.t.frames(120);
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level_00.png"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Level_00.jpg"));
   EXPECT_NE(f.t.scene().findObjectOfType<tq::vorn::game::DragLevelManager>(), nullptr);
 }
 

@@ -32,7 +32,7 @@ TEST_P(EveryLevel, IsValidAndPlaysToItsWin) {
   const auto record = model.GetLevelData(level);
   ASSERT_TRUE(record.has_value()) << GameModel::LevelFileName(level);
   char pictureName[32];
-  std::snprintf(pictureName, sizeof pictureName, "Pictures/Level_%02d.png", record->Type);
+  std::snprintf(pictureName, sizeof pictureName, "Pictures/Level_%02d.jpg", record->Type);
   const auto picture = engine::Texture::load(std::filesystem::path(PICSTACK_DATA_DIR) / pictureName);
   ASSERT_NE(picture, nullptr);
   const std::string fileName = GameModel::LevelFileName(level);

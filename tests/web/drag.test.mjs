@@ -55,7 +55,7 @@ test('a finger carries the first stack of level 0 onto its cell, plays the level
   const sound = await game.audio();
   assert.equal(sound.state, 'running', 'the first touch unlocked the sound');
   assert.equal(sound.loops, 1, 'the music plays');
-  assert.ok(Object.keys(sound.plays).some((clip) => clip !== 'Music.wav'), `a sound played: ${JSON.stringify(sound)}`);
+  assert.ok(Object.keys(sound.plays).some((clip) => clip !== 'Music.mp3'), `a sound played: ${JSON.stringify(sound)}`);
   let storage = await game.storage();
   assert.equal(storage['picstack.store.Level'], '0');
   assert.deepEqual(analytics(storage), ['Start LevelID 00000']);

@@ -1,4 +1,5 @@
-// picstack-soundgen: synthesises the game's sound clips and music loop as 16-bit mono WAV files.
+// picstack-soundgen: synthesises the game's sound clips and music loop, and writes them as MP3: the
+// format every phone browser's Web Audio decodes and SDL2_mixer plays, at a tenth of a WAV's size.
 //   picstack-soundgen data        (run from the repository root; the output is committed)
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <lame/lame.h>
 
 namespace fs = std::filesystem;
 
@@ -160,24 +163,41 @@ Samples musicLoop() {
   return out;
 }
 
-bool writeWav(const fs::path& path, const Samples& samples) {
+// Mono MP3 at the clips' own rate, a constant 64 kbit/s: the tones and the music show no artefacts
+// at that rate. The first frame carries LAME's Info tag with the encoder's delay and padding, which
+// decoders use to cut the silence MP3 adds at both ends (a click would start 50 ms late without it).
+bool writeMp3(const fs::path& path, const Samples& samples) {
+  constexpr int kKbps = 64;
+  std::vector<short> pcm;
+  pcm.reserve(samples.size());
+  for (float s : samples) pcm.push_back(static_cast<short>(std::clamp(s, -1.0f, 1.0f) * 32000.0f));
+  lame_global_flags* lame = lame_init();
+  if (!lame) return false;
+  lame_set_num_channels(lame, 1);
+  lame_set_mode(lame, MONO);
+  lame_set_in_samplerate(lame, kRate);
+  lame_set_out_samplerate(lame, kRate);
+  lame_set_VBR(lame, vbr_off);
+  lame_set_brate(lame, kKbps);
+  lame_set_quality(lame, 2);
+  lame_set_bWriteVbrTag(lame, 1);
+  lame_set_write_id3tag_automatic(lame, 0);
+  std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200 + 2 * 7200);
+  int size = lame_init_params(lame) < 0 ? -1
+             : lame_encode_buffer(lame, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), mp3.data(),
+                                  static_cast<int>(mp3.size()));
+  if (size >= 0) {
+    const int flushed = lame_encode_flush(lame, mp3.data() + size, static_cast<int>(mp3.size()) - size);
+    size = flushed < 0 ? -1 : size + flushed;
+  }
+  // The tag's final form, written over the frame the encoder kept for it at the start.
+  unsigned char tag[2880];
+  const std::size_t tagSize = size >= 0 ? lame_get_lametag_frame(lame, tag, sizeof tag) : 0;
+  lame_close(lame);
+  if (size < 0 || tagSize == 0 || tagSize > static_cast<std::size_t>(size)) return false;
+  std::copy(tag, tag + tagSize, mp3.begin());
   std::ofstream out(path, std::ios::binary);
-  const auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  const auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-  out.write("RIFF", 4);
-  put32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  put32(16);
-  put16(1);  // PCM
-  put16(1);  // mono
-  put32(kRate);
-  put32(kRate * 2);
-  put16(2);
-  put16(16);
-  out.write("data", 4);
-  put32(bytes);
-  for (float s : samples) put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32000.0f)));
+  out.write(reinterpret_cast<const char*>(mp3.data()), size);
   return static_cast<bool>(out);
 }
 
@@ -193,16 +213,19 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     Samples samples;
-  } clips[] = {{"Pop1.wav", pop(320.0f, 820.0f, 0.12f)},
-               {"Pop2.wav", chime()},
-               {"Win.wav", winJingle()},
-               {"Click.wav", click()},
-               {"PickUp.wav", pickUp()},
-               {"Land.wav", land()},
-               {"Refuse.wav", refuse()},
-               {"Music.wav", musicLoop()}};
+  } clips[] = {{"Pop1.mp3", pop(320.0f, 820.0f, 0.12f)},
+               {"Pop2.mp3", chime()},
+               {"Win.mp3", winJingle()},
+               {"Click.mp3", click()},
+               {"PickUp.mp3", pickUp()},
+               {"Land.mp3", land()},
+               {"Refuse.mp3", refuse()},
+               {"Music.mp3", musicLoop()}};
   for (const auto& clip : clips) {
-    if (!writeWav(dir / clip.name, clip.samples)) return 1;
+    if (!writeMp3(dir / clip.name, clip.samples)) {
+      std::fprintf(stderr, "picstack-soundgen: cannot write %s\n", (dir / clip.name).c_str());
+      return 1;
+    }
     std::printf("%-10s %.2f s\n", clip.name, static_cast<double>(clip.samples.size()) / kRate);
   }
   return 0;

@@ -172,7 +172,7 @@ TEST(SdlAudio, WithoutAnAudioDeviceTheGamePlaysSilentlyAfterOneWarning) {
   {
     engine::SdlAudioDevice device;
     EXPECT_FALSE(device.isOpen());
-    const engine::AudioClip clip{"Pop1", std::filesystem::path(PICSTACK_DATA_DIR) / "Sounds/Pop1.wav"};
+    const engine::AudioClip clip{"Pop1", std::filesystem::path(PICSTACK_DATA_DIR) / "Sounds/Pop1.mp3"};
     device.playOnce(clip, 1.0f);
     EXPECT_EQ(device.startLoop(clip, 1.0f), 0);
     device.stopLoop(1);
@@ -188,13 +188,13 @@ TEST(SdlAudio, LoopsStopByVoiceAndAMissingFileIsReportedOnce) {
   engine::CaptureSink log;
   engine::SdlAudioDevice device;
   if (!device.isOpen()) GTEST_SKIP() << "not even SDL's dummy audio driver opens here";
-  const engine::AudioClip music{"Music", std::filesystem::path(PICSTACK_DATA_DIR) / "Sounds/Music.wav"};
+  const engine::AudioClip music{"Music", std::filesystem::path(PICSTACK_DATA_DIR) / "Sounds/Music.mp3"};
   const int voice = device.startLoop(music, 0.5f);
   EXPECT_GT(voice, 0);
   device.stopLoop(voice);
   device.stopLoop(voice);
 
-  const engine::AudioClip missing{"Gone", "/no/such/sound.wav"};
+  const engine::AudioClip missing{"Gone", "/no/such/sound.mp3"};
   device.playOnce(missing, 1.0f);
   device.playOnce(missing, 1.0f);
   EXPECT_EQ(log.errors().size(), 1u);

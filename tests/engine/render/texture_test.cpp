@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kPicture = std::filesystem::path(PICSTACK_DATA_DIR) / "Pictures" / "Level_00.png";
+const std::filesystem::path kPicture = std::filesystem::path(PICSTACK_DATA_DIR) / "Pictures" / "Level_00.jpg";
 
 TEST(Texture, DeferredKnowsItsSizeAndDecodesTheSamePixelsOnDemand) {
   const auto eager = engine::Texture::load(kPicture);

@@ -98,14 +98,25 @@ TEST(TextLayout, WrapsAtBlanksAndInsideWordsLongerThanALine) {
 }
 
 TEST(TextLayout, DrawsNonAsciiTextFromUtf8) {
-  ASSERT_TRUE(regular()->hasGlyph(U'İ'));
-  const TextLayout l = layout("Düğme İ", kWide);
+  // The game's own faces are cut to ASCII; the whole face they come from has these.
+  const std::shared_ptr<Font> whole = Font::load(PICSTACK_WHOLE_FONT);
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(whole->hasGlyph(U'İ'));
+  EXPECT_FALSE(regular()->hasGlyph(U'İ'));
+  TextLayoutSettings settings;
+  settings.font = whole;
+  settings.rect = kWide;
+  TextRun run;
+  run.size = 40;
+  run.text = "Düğme İ";
+  const TextLayout l = engine::layoutText({run}, settings);
   ASSERT_EQ(l.glyphs.size(), 6u);
   EXPECT_EQ(l.glyphs[1].codepoint, U'ü');
   EXPECT_EQ(l.glyphs[2].codepoint, U'ğ');
   EXPECT_EQ(l.glyphs[5].codepoint, U'İ');
   // The dotted capital I reaches above a plain I.
-  const TextLayout plain = layout("I", kWide);
+  run.text = "I";
+  const TextLayout plain = engine::layoutText({run}, settings);
   EXPECT_GT(l.glyphs[5].rect.max.y, plain.glyphs[0].rect.max.y);
   EXPECT_GT(l.glyphs[5].uvMax.x, l.glyphs[5].uvMin.x);
 

@@ -1,6 +1,8 @@
 // picstack in the browser: the game on the page's canvas, driven by the browser's animation frames,
-// reading the data folder the page preloaded into the module's file system and keeping progress in
-// the page's storage. The page's query string gives the options (web_query.h).
+// reading the data folder the page fills in the module's file system (what the first board needs
+// before the game starts, the rest while it plays) and keeping progress in the page's storage. A
+// frame that waits for a file still on its way holds the game, behind the page's loading screen,
+// until the file is in. The page's query string gives the options (web_query.h).
 
 #include <emscripten/emscripten.h>
 
@@ -13,10 +15,12 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/web_query.h"
 #include "engine/backend/web/console_sink.h"
 #include "engine/backend/web/web_backend.h"
+#include "engine/backend/web/web_incoming.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
@@ -30,6 +34,7 @@ extern "C" {
 char* picstack_page_query();
 void picstack_page_fail(const char* message);
 void picstack_page_event(const char* name);
+void picstack_page_wait(const char* files);
 }
 
 namespace {
@@ -55,7 +60,10 @@ struct WebGame {
   std::unique_ptr<engine::WebBackend> backend;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<scenes::Autoplay> autoplay;
+  bool gameShown = false;
   bool boardShown = false;
+  // The data files the last frame waited for, while the game is held for them.
+  std::vector<std::string> waitingFor;
   FrameTimes times;
 };
 
@@ -68,8 +76,13 @@ void stop(const std::string& why) {
   picstack_page_fail(("The game stopped: " + why).c_str());
 }
 
-// The page notes the first frame that shows a level's board: the start-up figure.
-void noteBoard(WebGame& g) {
+// The page notes the first frame of the game scene (its loading screen goes) and the first that shows
+// a level's board (the start-up figure).
+void noteShown(WebGame& g) {
+  if (!g.gameShown && g.engine->scenes().activeIndex() == scenes::kGameScene) {
+    g.gameShown = true;
+    picstack_page_event("first-frame");
+  }
   if (g.boardShown) return;
   const auto* board = g.engine->scene().findObjectOfType<tq::vorn::game::DragLevelManager>();
   if (!board || board->_pieces.empty()) return;
@@ -77,16 +90,37 @@ void noteBoard(WebGame& g) {
   picstack_page_event("board");
 }
 
+// Holds the game for the files a frame waits for: no frame runs, and the page shows its loading
+// screen with them.
+void holdFor(WebGame& g, const std::vector<std::string>& files) {
+  g.waitingFor = files;
+  g.backend->holdFrames(true);
+  picstack_page_wait(nlohmann::json(files).dump().c_str());
+}
+
+// Whether the game is still held; once every file it waited for is in, it goes on.
+bool held(WebGame& g) {
+  if (g.waitingFor.empty()) return false;
+  const engine::IncomingFiles& incoming = g.engine->appData().incoming();
+  std::erase_if(g.waitingFor, [&](const std::string& name) { return !incoming.find(name); });
+  if (!g.waitingFor.empty()) return true;
+  g.backend->holdFrames(false);
+  picstack_page_wait("[]");
+  return false;
+}
+
 void frame(void* user) {
   WebGame& g = *static_cast<WebGame*>(user);
-  if (!g.backend->frameDue(g.engine->time().targetFrameRate())) return;
+  if (held(g) || !g.backend->frameDue(g.engine->time().targetFrameRate())) return;
   // The engine logs and goes on where it can; what still escapes ends the game with a message.
   try {
     const double begin = emscripten_get_now();
     if (g.autoplay && !g.autoplay->done()) g.autoplay->step();
     else g.engine->runFrame();
     g.times.add(emscripten_get_now() - begin);
-    noteBoard(g);
+    const std::vector<std::string>& waiting = g.engine->lastFrame().waitingFor;
+    if (waiting.empty()) noteShown(g);
+    else holdFor(g, waiting);
   } catch (const std::exception& e) {
     stop(e.what());
   } catch (...) {
@@ -145,6 +179,7 @@ int main() {
   game = new WebGame;
   game->backend = std::move(backend);
   game->engine = std::make_unique<engine::Engine>(*game->backend, engineOptions);
+  engine::connectPageFetcher(game->engine->appData().incoming());
   scenes::registerScenes(game->engine->scenes());
   game->engine->scenes().load(scenes::kLaunchScene);
   game->engine->scenes().applyPendingLoad();

@@ -145,6 +145,12 @@ void Engine::buildFrame() {
   frameBuilder_->build(*this, *frame_);
   ui_->buildDrawList(frame_->ui);
   frame_->uiGroups = groupUiQuads(frame_->ui);
+  // A frame that would draw a file still on its way waits for it: the file is asked for first, and
+  // what the frame would have put on the GPU goes with the next frame, which is drawn.
+  frame_->waitingFor = filesOnTheirWay(*frame_, appData_);
+  for (const std::string& name : frame_->waitingFor) appData_.incoming().hurry(name);
+  if (!frame_->waitingFor.empty())
+    for (const std::shared_ptr<Texture>& texture : frame_->preloads) renderers_->preload(texture);
 }
 
 void Engine::queuePointer(const PointerEvent& event) { queuedPointers_.push_back(event); }

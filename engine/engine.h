@@ -59,6 +59,8 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const AppData& appData() const { return appData_; }
+  // The app tells the data folder of the files that arrive (the browser's fetches).
+  AppData& appData() { return appData_; }
   KeyValueStore& store() const { return *store_; }
   Scene& scene() const { return *scene_; }
   SceneManager& scenes() const { return *scenes_; }

@@ -10,7 +10,8 @@ namespace engine {
 std::optional<AudioClip> AudioClip::load(const AppData& appData, std::string_view relativePath) {
   const std::filesystem::path path = appData.dataPath() / std::filesystem::path(relativePath);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  // A sound still on its way (the browser's) plays once it is here.
+  if (!appData.coming(path) && !std::filesystem::is_regular_file(path, ec)) {
     log::error("the sound '" + std::string(relativePath) + "' is missing: no file at '" + path.string() +
                "'; it will not be played");
     return std::nullopt;

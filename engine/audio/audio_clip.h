@@ -18,7 +18,7 @@ struct AudioClip {
   bool isSet() const { return !path.empty(); }
 
   // The clip at a path relative to the data folder ("Sounds/Pop1.mp3"), named after the file's stem.
-  // Nothing, with an error naming the full path, when no such file exists.
+  // Nothing, with an error naming the full path, when no such file exists or is on its way.
   static std::optional<AudioClip> load(const AppData& appData, std::string_view relativePath);
 };
 

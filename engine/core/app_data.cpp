@@ -19,6 +19,17 @@ AppData::AppData(fs::path dataPath, fs::path userPath)
 
 std::string_view AppData::version() { return PICSTACK_VERSION; }
 
+const IncomingFiles::File* AppData::coming(const fs::path& path, std::string* name) const {
+  if (incoming_.empty()) return nullptr;
+  // A path under the data folder, or one relative to it.
+  fs::path relative = path.lexically_normal().lexically_relative(dataPath_.lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") relative = path.is_absolute() ? fs::path() : path.lexically_normal();
+  if (relative.empty() || *relative.begin() == "..") return nullptr;
+  const IncomingFiles::File* file = incoming_.find(relative.generic_string());
+  if (file && name) *name = relative.generic_string();
+  return file;
+}
+
 namespace {
 
 // What a path that is not a regular file is instead, in a player's words.

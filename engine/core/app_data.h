@@ -1,12 +1,14 @@
 #pragma once
-// App data access: the read-only data folder, reading whole text files by path or by URL, and the
-// app's version string.
+// App data access: the read-only data folder, reading whole text files by path or by URL, the
+// app's version string, and the files of the data folder still on their way (the browser's).
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/incoming_files.h"
 
 namespace engine {
 
@@ -26,6 +28,12 @@ class AppData {
   const std::filesystem::path& dataPath() const { return dataPath_; }
   // The per-user writable folder (the store and the analytics log live here).
   const std::filesystem::path& userPath() const { return userPath_; }
+  // The files of the data folder still on their way; empty natively.
+  IncomingFiles& incoming() { return incoming_; }
+  const IncomingFiles& incoming() const { return incoming_; }
+  // The file at a path (under dataPath(), or relative to it) while it is on its way, else null; with
+  // `name`, its name in incoming() is put there.
+  const IncomingFiles::File* coming(const std::filesystem::path& path, std::string* name = nullptr) const;
 
   // Reads a file given by a file:// URL, as readFile does. Any other scheme fails: the game has no network.
   ReadResult request(std::string_view url, std::uintmax_t maxBytes = kDefaultMaxBytes) const;
@@ -54,6 +62,7 @@ class AppData {
  private:
   std::filesystem::path dataPath_;
   std::filesystem::path userPath_;
+  IncomingFiles incoming_;
 };
 
 }  // namespace engine

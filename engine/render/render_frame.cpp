@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/cameras.h"
+#include "engine/core/app_data.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/draw_collector.h"
@@ -121,6 +122,24 @@ void RenderFrame::clear() {
   ui.clear();
   uiGroups.clear();
   preloads.clear();
+  waitingFor.clear();
+}
+
+std::vector<std::string> filesOnTheirWay(const RenderFrame& frame, const AppData& appData) {
+  std::vector<std::string> names;
+  if (appData.incoming().empty()) return names;
+  const auto note = [&](const std::shared_ptr<Texture>& texture) {
+    std::string name;
+    if (texture && !texture->source().empty() && appData.coming(texture->source(), &name) &&
+        std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
+  };
+  for (const DrawBatch& batch : frame.batches)
+    for (const std::shared_ptr<Texture>& texture : batch.textures) note(texture);
+  for (const UiDrawGroup& group : frame.uiGroups)
+    for (const std::shared_ptr<Texture>& texture : group.textures) note(texture);
+  for (const std::shared_ptr<Texture>& texture : frame.preloads) note(texture);
+  return names;
 }
 
 std::size_t RenderFrame::instanceCount() const {

@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class AppData;
 class Engine;
 
 constexpr float kCellPixels = 128.0f;
@@ -93,6 +94,10 @@ struct RenderFrame {
   std::vector<UiDrawGroup> uiGroups;
   // Textures to put on the GPU before this frame draws, whether it draws them or not (Renderers::preload).
   std::vector<std::shared_ptr<Texture>> preloads;
+  // The files of the data folder this frame's textures come from that are still on their way
+  // (AppData::incoming), by their names there. A backend whose files can be on their way (the
+  // browser's) shows nothing of such a frame, and its app runs no further frames until they are in.
+  std::vector<std::string> waitingFor;
 
   void clear();
   // The draw calls executing this frame costs.
@@ -112,6 +117,8 @@ class FrameBuilder {
   std::vector<std::string> warnedShaders_;
 };
 
+// The names of the files on their way (AppData::coming) that the frame's textures come from.
+std::vector<std::string> filesOnTheirWay(const RenderFrame& frame, const AppData& appData);
 // Splits the UI's quads, in order, into runs of at most kMaxBatchTextures textures.
 std::vector<UiDrawGroup> groupUiQuads(const UiDrawList& list);
 // The soft round dot particles draw with when their material has no texture.

@@ -114,10 +114,19 @@ std::shared_ptr<Texture> Texture::loadDeferred(const std::filesystem::path& path
     log::error("cannot load the image '" + path.string() + "': " + image.problem);
     return nullptr;
   }
+  return expected(path, image.width, image.height);
+}
+
+std::shared_ptr<Texture> Texture::expected(const std::filesystem::path& path, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    log::error("cannot load the image '" + path.string() + "': its build lists it at " + std::to_string(width) +
+               " x " + std::to_string(height) + " pixels; pictures may be 1 to " + std::to_string(kMaxSide) + " a side");
+    return nullptr;
+  }
   // One white pixel satisfies the constructor's size check; the real pixels come with pixels().
   auto texture = std::make_shared<Texture>(path.stem().string(), 1, 1, std::vector<std::uint8_t>(4, 255));
-  texture->width_ = image.width;
-  texture->height_ = image.height;
+  texture->width_ = width;
+  texture->height_ = height;
   texture->pixels_.clear();
   texture->source_ = path;
   return texture;

@@ -27,6 +27,9 @@ class Texture {
   static std::shared_ptr<Texture> load(const std::filesystem::path& path);
   // Reads only the image's size now (refused as load refuses it); the pixels are decoded on first use.
   static std::shared_ptr<Texture> loadDeferred(const std::filesystem::path& path);
+  // A picture whose file is still on its way (AppData::coming), of the size its build lists: loaded
+  // as deferred, so its pixels are decoded once it is there; a frame that draws it waits till then.
+  static std::shared_ptr<Texture> expected(const std::filesystem::path& path, int width, int height);
   // A texture of one colour.
   static std::shared_ptr<Texture> solid(std::string name, const Color& color, int width = 1, int height = 1);
 
@@ -42,6 +45,8 @@ class Texture {
   Color pixel(int x, int y) const;
   // Unique for the process: the renderer's upload cache keys on it.
   std::uint64_t id() const { return id_; }
+  // The file a deferred texture's pixels come from; empty for others.
+  const std::filesystem::path& source() const { return source_; }
 
  private:
   std::string name_;

@@ -1,6 +1,7 @@
 #include "scenes/game/game_assets.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/app_data.h"
@@ -20,10 +21,14 @@ std::shared_ptr<engine::Sprite> loadSprite(const engine::AppData& appData, const
 }
 
 // The level pictures are big and a level shows one of them: only their size is read now, their pixels
-// when the renderer first draws them. A picture that cannot be loaded (its error is logged) leaves a
-// sprite without pixels that names its file, so the level that needs it can say which file it lacks.
+// when the renderer first draws them; one still on its way (the browser's) has the size its build
+// lists. A picture that cannot be loaded (its error is logged) leaves a sprite without pixels that
+// names its file, so the level that needs it can say which file it lacks.
 std::shared_ptr<engine::Sprite> loadPicture(const engine::AppData& appData, const std::string& relativePath) {
-  std::shared_ptr<engine::Texture> texture = engine::Texture::loadDeferred(appData.dataPath() / relativePath);
+  const std::filesystem::path path = appData.dataPath() / relativePath;
+  const engine::IncomingFiles::File* coming = appData.coming(relativePath);
+  std::shared_ptr<engine::Texture> texture = coming ? engine::Texture::expected(path, coming->width, coming->height)
+                                                    : engine::Texture::loadDeferred(path);
   if (!texture) return std::make_shared<engine::Sprite>(nullptr, engine::PixelRect{}, relativePath);
   return engine::Sprite::fromTexture(std::move(texture));
 }

@@ -14,9 +14,9 @@ test('the manifest names the icons, and the game starts offline once it has load
       const image = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
       return `${icon.sizes} ${image.width}x${image.height} ${icon.purpose}`;
     }));
-    return {display: body.display, orientation: body.orientation, start: body.start_url, icons};
+    return {id: body.id, display: body.display, orientation: body.orientation, start: body.start_url, icons};
   });
-  assert.deepEqual(manifest, {display: 'fullscreen', orientation: 'portrait', start: './',
+  assert.deepEqual(manifest, {id: 'picstack', display: 'standalone', orientation: 'portrait', start: './',
                               icons: ['192x192 192x192 any', '512x512 512x512 any', '512x512 512x512 maskable']});
 
   // The service worker has taken the page over with every file in its cache.

@@ -115,7 +115,8 @@ test('a browser without WebGL 2 is told so in place of the game', async () => {
     }, {timeout: 20000});
     assert.match(await message.jsonValue(), /^This browser cannot show Picstack: it has no WebGL 2\./);
     assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the module is not even loaded');
-    assert.equal(session.server.hits.get('/picstack.data'), undefined);
+    const scripts = [...session.server.hits.keys()].filter((name) => /picstack\.[0-9a-f]{16}\.js$/.test(name));
+    assert.deepEqual(scripts, [], 'the module\'s script is not fetched');
   } finally {
     await session.close();
   }

@@ -1,6 +1,9 @@
 #include "tools/datagen/icons.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "tools/datagen/levels.h"
 
 namespace datagen {
 namespace {
@@ -40,6 +43,39 @@ Canvas icon(int size, bool maskable) {
 }
 
 }  // namespace
+
+Canvas paintSplash() {
+  constexpr int kSize = 360, kCells = 3;
+  constexpr float kCell = static_cast<float>(kSize) / kCells;
+  const Canvas picture = paintPicture(levelPlans().front().picture, kSize, kSize);
+  const auto at = [&](glm::vec2 p) {
+    return picture.at(std::clamp(static_cast<int>(p.x), 0, kSize - 1), std::clamp(static_cast<int>(p.y), 0, kSize - 1));
+  };
+  // The picture, each cell's stack seen from above as four ring steps with a soft groove between,
+  // and two cells still empty and pale: a player's next moves.
+  Canvas c(kSize, kSize);
+  c.shade([&](glm::vec2 p) { return mix(at(p), Rgb(0.0f), 0.35f); });
+  const auto empty = [](int column, int row) { return (column == 2 && row == 0) || (column == 1 && row == 2); };
+  for (int row = 0; row < kCells; ++row) {
+    for (int column = 0; column < kCells; ++column) {
+      const glm::vec2 centre{(static_cast<float>(column) + 0.5f) * kCell, (static_cast<float>(row) + 0.5f) * kCell};
+      const float outer = kCell * 0.475f;
+      if (empty(column, row)) {
+        c.fill(box(centre, glm::vec2(outer), outer * 0.08f), [&](glm::vec2 p) { return mix(at(p), Rgb(1.0f), 0.6f); });
+        continue;
+      }
+      const float width = outer * 0.22f, gap = outer * 0.035f;
+      for (int k = 0; k < 4; ++k) {
+        const float half = outer - static_cast<float>(k) * (width + gap);
+        const float radius = half * 0.08f;
+        const Sdf ring = k == 3 ? box(centre, glm::vec2(half), radius)
+                                : subtract(box(centre, glm::vec2(half), radius), box(centre, glm::vec2(half - width), radius * 0.5f));
+        c.fill(ring, at);
+      }
+    }
+  }
+  return c;
+}
 
 std::vector<NamedSprite> paintIcons() {
   return {{"icon-180", icon(180, false)},

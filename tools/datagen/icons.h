@@ -13,4 +13,8 @@ namespace datagen {
 // that every launcher's mask leaves.
 std::vector<NamedSprite> paintIcons();
 
+// The loading screen's picture (360 x 360, shown at two thirds of that): the first level's picture
+// as a board of 3 x 3 cells, seven of them completed stacks of rings, two still empty and pale.
+Canvas paintSplash();
+
 }  // namespace datagen

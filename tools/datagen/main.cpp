@@ -1,5 +1,5 @@
 // picstack-datagen: writes the game's level files, camera file and pictures into a data folder, or
-// the browser page's app icons into a folder of their own.
+// the browser page's app icons and its loading screen's picture into a folder of their own.
 //   picstack-datagen data                                      (run from the repository root;
 //   picstack-datagen --icons engine/backend/web/page/icons      the output is committed)
 
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     for (const auto& icon : datagen::paintIcons())
       if (!writePng(folder / (icon.name + ".png"), icon.canvas)) return 1;
-    std::printf("wrote the app icons to %s\n", folder.c_str());
+    if (!writeJpg(folder / "splash.jpg", datagen::paintSplash())) return 1;
+    std::printf("wrote the app icons and the loading screen's picture to %s\n", folder.c_str());
     return 0;
   }
   if (argc != 2) {

@@ -51,7 +51,8 @@ int maxSamples(const Api& gl) {
   return static_cast<int>(samples);
 }
 
-std::string rendererName(const Api& gl) {
+std::string rendererName(const Api& gl, std::string_view given) {
+  if (!given.empty()) return std::string(given);
   const auto* name = reinterpret_cast<const char*>(gl.getString(GL_RENDERER));
   return name ? name : "";
 }
@@ -86,8 +87,8 @@ std::optional<glm::ivec4> shadowBounds(const RenderFrame& frame, glm::ivec2 size
 
 }  // namespace
 
-GlRenderer::GlRenderer(const Api& api, int msaaSamples)
-    : gl_(api), sampleCount_(msaaSamples, maxSamples(api), rendererName(api)), multisampled_(api), plain_(api) {
+GlRenderer::GlRenderer(const Api& api, int msaaSamples, std::string_view gpuName)
+    : gl_(api), sampleCount_(msaaSamples, maxSamples(api), rendererName(api, gpuName)), multisampled_(api), plain_(api) {
   ok_ = true;
   // Every program is built now in its smallest and largest form, so that one that does not compile
   // on this GL is known at once; the forms between are built when a batch first needs them.

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,9 @@ namespace engine::gl {
 class GlRenderer {
  public:
   // Needs the context current and `api` loaded; ok() tells whether every program compiled.
-  // msaaSamples: kChooseSamples to choose for the device, or a count to force (0: none).
-  GlRenderer(const Api& api, int msaaSamples);
+  // msaaSamples: kChooseSamples to choose for the device, or a count to force (0: none). gpuName
+  // names the GPU the choice is made for, where GL_RENDERER does not (WebGL); empty: GL_RENDERER.
+  GlRenderer(const Api& api, int msaaSamples, std::string_view gpuName = {});
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;

@@ -1,5 +1,6 @@
 // Web Audio for web_audio_device.cpp. Clips are read from the module's file system and decoded by
-// the browser on first use; one-shots and loops each play through a gain of their own. Browsers
+// the browser on first use (a clip still on its way, page/delivery.js, once it is there); one-shots
+// and loops each play through a gain of their own. Browsers
 // start an audio context suspended until the player touches, clicks or types: the first such input
 // unlocks it. One-shots asked for while it is suspended (or their clip still decoding) are dropped,
 // as they would come late; loops start as soon as the context runs.
@@ -73,14 +74,30 @@ mergeInto(LibraryManager.library, {
       _picstack_web_log(2, text);
       _free(text);
     };
-    var bytes;
-    try {
-      bytes = FS.readFile(path);
-    } catch (e) {
-      fail('it cannot be read');
-      return clip;
+    var delivery = window.picstackDelivery;
+    var name = path.replace(/^\/data\//, '');
+    if (delivery && delivery.isComing(name)) {
+      delivery.whenHere(name, function(arrived) {
+        if (arrived) decode();
+        else fail('it did not arrive');
+      });
+    } else {
+      decode();
     }
-    var done = function(buffer) {
+    return clip;
+
+    function decode() {
+      var bytes;
+      try {
+        bytes = FS.readFile(path);
+      } catch (e) {
+        fail('it cannot be read');
+        return;
+      }
+      var promise = A.context.decodeAudioData(bytes.buffer, done, failed);
+      if (promise && promise.catch) promise.catch(function() {});
+    }
+    function done(buffer) {
       clip.buffer = buffer;
       var waiting = clip.waiting;
       clip.waiting = [];
@@ -90,11 +107,8 @@ mergeInto(LibraryManager.library, {
         if (voice && (voice.loop || performance.now() - voice.asked < 250)) picstackAudioStart(id);
         else delete A.voices[id];
       });
-    };
-    var failed = function(e) { fail('the browser cannot decode it: ' + String(e && e.message || e)); };
-    var promise = A.context.decodeAudioData(bytes.buffer, done, failed);
-    if (promise && promise.catch) promise.catch(function() {});
-    return clip;
+    }
+    function failed(e) { fail('the browser cannot decode it: ' + String(e && e.message || e)); }
   },
 
   // Starts the clip once or looping; the voice id (0 when nothing will play).

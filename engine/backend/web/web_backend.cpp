@@ -12,7 +12,6 @@
 
 extern "C" {
 void picstack_page_geometry(const char* selector, double* out);
-void picstack_page_event(const char* name);
 }
 
 namespace engine {
@@ -30,6 +29,19 @@ std::vector<WebTouch> changedTouches(const EmscriptenTouchEvent& event) {
 
 glm::vec2 clientOf(const EmscriptenMouseEvent& event) {
   return {static_cast<float>(event.clientX), static_cast<float>(event.clientY)};
+}
+
+// WebGL names the GPU only through its unmasked renderer string, where the browser gives it: the
+// plain one is the same for every device ("WebKit WebGL").
+constexpr GLenum kUnmaskedRenderer = 0x9246;
+
+std::string gpuName(const gl::Api& api, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) {
+  const auto text = [&](GLenum name) {
+    const auto* value = reinterpret_cast<const char*>(api.getString(name));
+    return std::string(value ? value : "");
+  };
+  std::string name = emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info") ? text(kUnmaskedRenderer) : "";
+  return name.empty() ? text(GL_RENDERER) : name;
 }
 
 // Emscripten's names for its html5 results, for the log.
@@ -63,7 +75,7 @@ struct WebBackend::Impl {
       why = "the WebGL2 context has no " + missing;
       return false;
     }
-    renderer = std::make_unique<gl::GlRenderer>(api, samples);
+    renderer = std::make_unique<gl::GlRenderer>(api, samples, gpuName(api, context));
     if (!renderer->ok()) {
       renderer.reset();
       why = "the renderer's shaders do not build on this WebGL2 (see the log)";
@@ -121,9 +133,9 @@ std::unique_ptr<WebBackend> WebBackend::create(const WebBackendOptions& options,
 
   std::unique_ptr<WebBackend> backend(new WebBackend(options, std::move(impl)));
   const char* version = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_VERSION));
-  const char* renderer = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_RENDERER));
+  const std::string gpu = gpuName(backend->impl_->api, backend->impl_->context);
   log::info(std::string("rendering with ") + (version ? version : "an unknown WebGL") + " on " +
-            (renderer ? renderer : "an unknown renderer"));
+            (gpu.empty() ? "an unknown renderer" : gpu));
   backend->registerCallbacks();
   backend->refreshGeometry();
   return backend;
@@ -221,20 +233,30 @@ void WebBackend::refreshGeometry() {
 }
 
 void WebBackend::setHidden(bool hidden) {
-  if (hidden == clock_.paused()) return;
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
   if (hidden) {
     // The last moment to save: a phone may end a page in the background without another word.
     enteringBackground();
     pointers_.cancelAll(queued_);
-    clock_.pause();
-  } else {
-    clock_.resume();
   }
+  updateClock();
   audio_.setHidden(hidden);
+}
+
+void WebBackend::holdFrames(bool hold) {
+  held_ = hold;
+  updateClock();
+}
+
+void WebBackend::updateClock() {
+  if (hidden_ || held_) clock_.pause();
+  else clock_.resume();
 }
 
 void WebBackend::loseContext() {
   impl_->contextLost = true;
+  if (impl_->renderer) samplesAtLoss_ = impl_->renderer->samples();
   // The GL objects went with the context (deleting them now does nothing).
   impl_->renderer.reset();
   log::warning("the browser took the WebGL context away; the game waits for it to come back");
@@ -243,8 +265,11 @@ void WebBackend::loseContext() {
 void WebBackend::restoreContext() {
   impl_->contextLost = false;
   emscripten_webgl_make_context_current(impl_->context);
+  // A count stepped down for this device stays down.
+  const bool steppedDown = options_.msaaSamples == gl::kChooseSamples && samplesAtLoss_ >= 0 &&
+                           samplesAtLoss_ < gl::SampleCount::kChosenSamples;
   std::string why;
-  if (impl_->makeRenderer(options_.msaaSamples, why)) log::info("the WebGL context is back");
+  if (impl_->makeRenderer(steppedDown ? samplesAtLoss_ : options_.msaaSamples, why)) log::info("the WebGL context is back");
   else log::error("the WebGL context came back, but " + why + "; nothing is drawn");
 }
 
@@ -262,14 +287,10 @@ FrameInput WebBackend::beginFrame() {
 }
 
 void WebBackend::render(const RenderFrame& frame) {
-  if (!impl_->renderer || impl_->contextLost) return;
+  if (!impl_->renderer || impl_->contextLost || !frame.waitingFor.empty()) return;
   if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
     capture_ = std::move(pixels);
     captureNext_ = false;
-  }
-  if (!firstFrameShown_) {
-    firstFrameShown_ = true;
-    picstack_page_event("first-frame");
   }
 }
 

@@ -8,12 +8,15 @@
 // The browser drives the frames: the app runs one engine frame from its animation-frame callback
 // whenever frameDue() says so (the frame clock, frame_clock.h). While the page is hidden nothing
 // runs and the sound holds; every held finger is let go when the page is hidden or loses focus.
+// A frame that waits for data files (RenderFrame::waitingFor) is not drawn: the screen keeps the
+// frame before it, and the app holds the game (holdFrames) until the files are in.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/gl/sample_count.h"
 #include "engine/backend/web/frame_clock.h"
 #include "engine/backend/web/page_geometry.h"
 #include "engine/backend/web/web_audio_device.h"
@@ -25,9 +28,13 @@ namespace engine {
 
 struct WebBackendOptions {
   std::string canvas = "#canvas";  // the CSS selector of the page's canvas
-  int msaaSamples = 4;
-  // Drawing pixels per CSS pixel at most: a phone's 3x or 4x costs fill rate the eye barely sees.
-  float maxPixelRatio = 3.0f;
+  // As natively: chosen for the device (none on a software rasteriser, stepped down when frames run
+  // over budget), or a count to force.
+  int msaaSamples = gl::kChooseSamples;
+  // Drawing pixels per CSS pixel at most. A phone's third pixel a side costs 2.25 times the pixels of
+  // two for a sharpness few eyes see at arm's length; at two, text and edges are as sharp as a
+  // printed page.
+  float maxPixelRatio = 2.0f;
 };
 
 class WebBackend final : public Backend {
@@ -41,6 +48,9 @@ class WebBackend final : public Backend {
 
   // Whether this animation frame runs an engine frame at the target frame rate.
   bool frameDue(int targetFrameRate);
+  // Holds the game still (no frame is due) while it waits for data files; the first frame after it
+  // covers one step, not the time spent waiting.
+  void holdFrames(bool hold);
 
   FrameInput beginFrame() override;
   float frameDelta() override { return clock_.delta(); }
@@ -64,6 +74,8 @@ class WebBackend final : public Backend {
   // Reads the canvas's place and size and the safe area, and resizes the drawing buffer to match.
   void refreshGeometry();
   void setHidden(bool hidden);
+  // The clock stands still while the page is hidden or the game is held.
+  void updateClock();
   void loseContext();
   void restoreContext();
 
@@ -79,7 +91,9 @@ class WebBackend final : public Backend {
   RenderStats stats_;
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
-  bool firstFrameShown_ = false;
+  bool hidden_ = false;
+  bool held_ = false;
+  int samplesAtLoss_ = -1;  // the scene's samples per pixel when the context went
   double lastFrameAt_ = 0.0;
 };
 

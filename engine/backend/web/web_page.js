@@ -57,8 +57,15 @@ mergeInto(LibraryManager.library, {
     if (window.picstackPage && window.picstackPage.fail) window.picstackPage.fail(text);
   },
 
-  // A moment of the game's start ("first-frame": the page takes its loading bar away; "board": the
-  // first frame with a level's board), which the page notes with its time since navigation.
+  // The game waits for data files (a JSON array of their paths in the data folder; empty: it goes on):
+  // the page shows its loading screen over the game meanwhile.
+  picstack_page_wait: function(files) {
+    if (window.picstackPage && window.picstackPage.wait) window.picstackPage.wait(JSON.parse(UTF8ToString(files)));
+  },
+
+  // A moment of the game's start ("first-frame": the first frame of the game scene, when the page
+  // takes its loading screen away; "board": the first frame with a level's board), which the page
+  // notes with its time since navigation.
   picstack_page_event: function(name) {
     if (window.picstackPage && window.picstackPage.event) window.picstackPage.event(UTF8ToString(name));
   },

@@ -128,6 +128,38 @@ TEST(FileUrl, Parsing) {
   }
 }
 
+// A file on its way is found by any path that names it in the data folder, and only by those.
+TEST(AppDataIncoming, AFileOnItsWayIsFoundByItsPathInTheDataFolderUntilItArrives) {
+  for (const char* data : {"/data", "data"}) {
+    AppData app(data, "/user");
+    app.incoming().expect("Pictures/Level_03.jpg", {1234, 896, 1024});
+    struct Case {
+      fs::path path;
+      bool found;
+    };
+    const Case cases[] = {
+        {fs::path(data) / "Pictures/Level_03.jpg", true},
+        {fs::path(data) / "Pictures/../Pictures/Level_03.jpg", true},
+        {"Pictures/Level_03.jpg", true},
+        {"Pictures/Level_04.jpg", false},
+        {fs::path(data) / "../data2/Pictures/Level_03.jpg", false},
+        {"/elsewhere/Pictures/Level_03.jpg", false},
+        {"../Pictures/Level_03.jpg", false},
+    };
+    for (const Case& c : cases) {
+      std::string name;
+      const auto* file = app.coming(c.path, &name);
+      EXPECT_EQ(file != nullptr, c.found) << data << ": " << c.path;
+      if (file) {
+        EXPECT_EQ(name, "Pictures/Level_03.jpg") << c.path;
+        EXPECT_EQ(file->width, 896);
+      }
+    }
+    app.incoming().arrived("Pictures/Level_03.jpg");
+    EXPECT_EQ(app.coming(fs::path(data) / "Pictures/Level_03.jpg"), nullptr) << data;
+  }
+}
+
 TEST(AppDataVersion, ComesFromTheProjectVersion) { EXPECT_EQ(AppData::version(), EXPECTED_VERSION); }
 
 TEST_F(AppDataTest, DefaultFoldersAreFoundBesideTheExecutableAndInTheUsersDataHome) {

@@ -9,19 +9,22 @@ import {execFileSync} from 'node:child_process';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-import {serve} from './server.mjs';
+import {serve} from '../../../tools/web/server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const ROOT = path.resolve(here, '../../..');
+// The browser build's tree, and the site in it that a static host would serve.
 export const BUILD = process.env.PICSTACK_WEB_BUILD || path.join(ROOT, 'build-web');
+export const SITE = path.join(BUILD, 'site');
 
 // A phone as it is, and the same layout at a quarter of the pixels for the tests that play for long
 // (SwiftShader draws four times the pixels about three times slower).
 export const PHONE = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 export const PHONE_1X = {...PHONE, deviceScaleFactor: 1};
+export const PHONE_3X = {...PHONE, deviceScaleFactor: 3};
 export const DESKTOP = {width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
 
-function chromium() {
+export function chromiumPath() {
   if (process.env.PICSTACK_CHROMIUM) return process.env.PICSTACK_CHROMIUM;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
     try {
@@ -33,10 +36,8 @@ function chromium() {
   throw new Error('no Chromium on PATH (scripts/web installs it; PICSTACK_CHROMIUM names another)');
 }
 
-// Starts a browser on a fresh profile and a server for the build; close() ends both. `extra` are
-// more command-line switches for Chromium.
-export async function launch(extra = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picstack-chromium-'));
+// The switches every Chromium of the tests runs with.
+export function chromiumArgs() {
   const args = [
     // WebGL 2 through SwiftShader, which needs no GPU.
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -44,24 +45,33 @@ export async function launch(extra = []) {
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  args.push(...extra);
-  const browser = await puppeteer.launch({executablePath: chromium(), headless: true, userDataDir: profile, args});
-  const server = await serve(BUILD);
+  return args;
+}
+
+// Starts a browser on a fresh profile and a server for the site; close() ends both. `extra` are
+// more command-line switches for Chromium; `server` is a running server to use instead (its owner
+// closes it), `intercept` the new server's hook (tools/web/server.mjs).
+export async function launch(extra = [], {server = null, intercept = null} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picstack-chromium-'));
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, userDataDir: profile,
+                                          args: [...chromiumArgs(), ...extra]});
+  const own = !server;
+  if (own) server = await serve(SITE, {intercept});
   return {
     browser,
     server,
     async close() {
       await browser.close();
-      await server.close();
+      if (own) await server.close();
       fs.rmSync(profile, {recursive: true, force: true});
     },
   };
 }
 
-// Runs `body(game, session)` on a tab of the game in a browser of its own (Game.open's options), and
-// closes the browser and the server whatever happens.
+// Runs `body(game, session)` on a tab of the game in a browser of its own (Game.open's options, and
+// launch's as `args`, `server` and `intercept`), and closes the browser and the server whatever happens.
 export async function withGame(options, body) {
-  const session = await launch();
+  const session = await launch(options.args || [], options);
   try {
     return await body(await Game.open(session, options), session);
   } finally {

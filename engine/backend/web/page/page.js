@@ -1,24 +1,31 @@
-// The page around the game: checks that the browser can draw it (WebGL 2), shows a loading bar while
-// the module and its data arrive, starts the module, and registers the service worker that lets the
-// page start offline once it has loaded. The game tells the page about itself through picstackPage.
+// The page around the game: checks that the browser can draw it (WebGL 2), shows the loading screen
+// with a bar that moves with the bytes as they arrive (delivery.js fetches them), starts the module,
+// and keeps the game for offline starts through the service worker (sw.js). A new build the worker
+// has installed takes over at the next start, before anything of the old one loads; while the old
+// one runs, a note says that it is ready. The game tells the page about itself through picstackPage.
 (function () {
   'use strict';
 
+  var delivery = window.picstackDelivery;
   var loading = document.getElementById('loading');
   var fill = loading.querySelector('.fill');
   var status = loading.querySelector('.status');
   var message = document.getElementById('message');
   var started = false;
+  var waitingFor = [];
+  var problem = '';
 
   var page = window.picstackPage = {
     times: {},  // milliseconds since navigation of each moment the game reported
-    // A moment of the game's start: 'first-frame' takes the loading bar away.
+    // A moment of the game's start: 'first-frame' takes the loading screen away.
     event: function (name) {
       page.times[name] = performance.now();
       if (name === 'first-frame') {
         started = true;
-        progress(1);
+        showProgress(1);
         loading.classList.add('done');
+        delivery.startLater();
+        keepOffline();
       }
     },
     // Shows why the game cannot go on, in place of the game.
@@ -27,13 +34,41 @@
       message.querySelector('.text').textContent = text;
       message.hidden = false;
     },
+    // The game waits for these data files (none: it goes on): the loading screen covers it meanwhile.
+    wait: function (files) {
+      waitingFor = files;
+      problem = '';
+      if (files.length) {
+        status.textContent = 'Loading the next picture…';
+        loading.classList.remove('done');
+        requestAnimationFrame(track);
+      } else {
+        loading.classList.add('done');
+      }
+    },
   };
 
-  function progress(fraction) {
+  function showProgress(fraction) {
     var percent = Math.round(Math.max(0, Math.min(1, fraction)) * 100);
     fill.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
   }
+
+  // The bar follows the bytes of what the game waits for: the first load, or the files of a wait.
+  function track() {
+    if (!started) {
+      showProgress(0.95 * delivery.firstReceived / delivery.firstTotal);
+    } else if (waitingFor.length) {
+      var sum = delivery.progress(waitingFor);
+      showProgress(sum.total ? sum.received / sum.total : 1);
+    }
+    if (!started || waitingFor.length) requestAnimationFrame(track);
+  }
+
+  delivery.onStatus(function (text) {
+    problem = text;
+    if (!started || waitingFor.length) status.textContent = text;
+  });
 
   var probe = document.createElement('canvas');
   if (!probe.getContext('webgl2')) {
@@ -48,38 +83,64 @@
   // A long press or a right click on the game opens no menu.
   document.getElementById('canvas').addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
-  window.Module = {
-    canvas: document.getElementById('canvas'),
-    print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
-    // The data package reports "Downloading data... (loaded/total)"; it is most of what loads.
-    setStatus: function (text) {
-      var parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (parts) {
-        progress(0.9 * Number(parts[1]) / Number(parts[2]));
-        status.textContent = 'Loading…';
-      } else if (!started && text) {
-        status.textContent = 'Starting…';
-      }
-    },
-    monitorRunDependencies: function (left) {
-      if (left === 0) progress(0.95);
-    },
-    onAbort: function (what) {
-      page.fail('Picstack stopped: ' + (what || 'an unknown error') + '. Reload to try again.');
-    },
-  };
+  var worker = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
-      console.warn('[warning] no offline start: the service worker did not register (' + error + ')');
-    });
+  // A build the worker installed while an older one ran takes over now, and the page starts again
+  // on it; without one, the game starts at once.
+  function takeWaitingBuild() {
+    if (!worker || !worker.controller) return Promise.resolve(false);
+    return worker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting) return false;
+      return new Promise(function (resolve) {
+        worker.addEventListener('controllerchange', function () { resolve(true); }, {once: true});
+        registration.waiting.postMessage('take-over');
+        // A worker that does not answer leaves the old build to run.
+        setTimeout(function () { resolve(false); }, 3000);
+      });
+    }, function () { return false; });
   }
 
-  var script = document.createElement('script');
-  script.src = 'picstack.js';
-  script.onerror = function () {
-    page.fail('Picstack\'s files could not be loaded. Check the connection and reload.');
-  };
-  document.body.appendChild(script);
+  // Once every file has come, the worker keeps the build for offline starts (before, it would fetch
+  // the same files again beside the game). It checks for a new build at every start; one it has
+  // installed waits for the next start, and the note says so meanwhile.
+  function keepOffline() {
+    if (!worker) return;
+    delivery.allSettled.then(function () {
+      worker.register('sw.js').then(function (registration) {
+        var note = function () {
+          if (registration.waiting && worker.controller) document.getElementById('update').hidden = false;
+        };
+        note();
+        registration.addEventListener('updatefound', function () {
+          var installing = registration.installing;
+          if (installing) installing.addEventListener('statechange', note);
+        });
+      }, function (error) {
+        console.warn('[warning] no offline start: the service worker did not register (' + error + ')');
+      });
+    });
+  }
+  document.querySelector('#update .restart').addEventListener('click', function () { location.reload(); });
+
+  function start() {
+    window.Module = {
+      canvas: document.getElementById('canvas'),
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.error(text); },
+      setStatus: function (text) {
+        if (!started && text && !problem) status.textContent = delivery.firstReceived >= delivery.firstTotal ? 'Starting…' : 'Loading…';
+      },
+      onAbort: function (what) {
+        page.fail('Picstack stopped: ' + (what || 'an unknown error') + '. Reload to try again.');
+      },
+    };
+    delivery.startFirst(window.Module);
+    requestAnimationFrame(track);
+    delivery.loadScript(delivery.build.module.js, function () { delivery.firstReceived += delivery.build.module.jsBytes; });
+  }
+
+  takeWaitingBuild().then(function (tookOver) {
+    if (tookOver) location.reload();
+    else start();
+  });
 })();

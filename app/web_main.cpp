@@ -76,10 +76,10 @@ void stop(const std::string& why) {
   picstack_page_fail(("The game stopped: " + why).c_str());
 }
 
-// The page notes the first frame of the game scene (its loading screen goes) and the first that shows
-// a level's board (the start-up figure).
-void noteShown(WebGame& g) {
-  if (!g.gameShown && g.engine->scenes().activeIndex() == scenes::kGameScene) {
+// The page notes the first frame drawn of the game scene (its loading screen goes) and the first that
+// shows a level's board (the start-up figure). `scene`: the scene the frame ran.
+void noteShown(WebGame& g, int scene) {
+  if (!g.gameShown && scene == scenes::kGameScene) {
     g.gameShown = true;
     picstack_page_event("first-frame");
   }
@@ -115,11 +115,12 @@ void frame(void* user) {
   // The engine logs and goes on where it can; what still escapes ends the game with a message.
   try {
     const double begin = emscripten_get_now();
+    const int scene = g.engine->scenes().activeIndex();
     if (g.autoplay && !g.autoplay->done()) g.autoplay->step();
     else g.engine->runFrame();
     g.times.add(emscripten_get_now() - begin);
     const std::vector<std::string>& waiting = g.engine->lastFrame().waitingFor;
-    if (waiting.empty()) noteShown(g);
+    if (waiting.empty()) noteShown(g, scene);
     else holdFor(g, waiting);
   } catch (const std::exception& e) {
     stop(e.what());

@@ -14,6 +14,7 @@
 #include "tools/datagen/icons.h"
 #include "tools/datagen/levels.h"
 #include "tools/datagen/pictures.h"
+#include "tools/datagen/png.h"
 #include "tools/datagen/sprites.h"
 
 namespace fs = std::filesystem;
@@ -27,8 +28,7 @@ bool writeText(const fs::path& path, const std::string& text) {
 }
 
 bool writePng(const fs::path& path, const datagen::Canvas& canvas) {
-  const auto pixels = canvas.rgba8();
-  return stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 4, pixels.data(), canvas.width() * 4) != 0;
+  return datagen::writePng(path, canvas.width(), canvas.height(), canvas.rgba8());
 }
 
 // The pictures are opaque paintings with soft gradients: JPEG keeps them at a third of PNG's size.

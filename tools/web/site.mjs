@@ -1,8 +1,9 @@
 // The browser build's site: everything a static host serves, in one folder (build-web/site).
 //   node tools/web/site.mjs --module DIR --page DIR --data DIR --out DIR
 //
-//   index.html, sw.js, manifest.webmanifest, icons/   the page, its service worker, what a phone's home
-//                                                     screen shows; revalidated on every use
+//   index.html, sw.js, manifest.webmanifest, icons/   the page (its loading screen's picture inside it),
+//                                                     its service worker, what a phone's home screen
+//                                                     shows; revalidated on every use
 //   assets/NAME.HASH.EXT                              the module, the page's scripts and style, the data
 //                                                     the first board needs in one package, and every
 //                                                     other data file on its own: named by a hash of
@@ -169,7 +170,12 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
   const wasm = moduleFile('picstack.wasm');
   const pageAssets = {};
   for (const name of ['delivery.js', 'page.js', 'page.css']) pageAssets[name] = asset(name, fs.readFileSync(path.join(pageDir, name)));
-  for (const name of listFiles(pageDir, 'icons')) write(name, fs.readFileSync(path.join(pageDir, name)));
+  // The loading screen's picture comes inside the page, so that the screen is whole the moment the
+  // page arrives; the app icons are files of their own.
+  const splash = `data:image/jpeg;base64,${fs.readFileSync(path.join(pageDir, 'icons/splash.jpg')).toString('base64')}`;
+  for (const name of listFiles(pageDir, 'icons').filter((name) => name !== 'icons/splash.jpg')) {
+    write(name, fs.readFileSync(path.join(pageDir, name)));
+  }
   write('manifest.webmanifest', fs.readFileSync(path.join(pageDir, 'manifest.webmanifest')));
 
   const build = {
@@ -188,7 +194,7 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
   // The table is JSON inside a script element: no '<' may end it early.
   const table = JSON.stringify(build).replace(/</g, '\\u003c');
   write('index.html', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8'),
-                                       {...pageAssets, 'module.js': build.module.js, 'module.wasm': build.module.wasm,
+                                       {...pageAssets, 'splash.jpg': splash, 'module.js': build.module.js, 'module.wasm': build.module.wasm,
                                         'first.data': build.first.url, BUILD: table, VERSION: version})));
   const offline = ['./', ...[...written].filter((name) => name !== 'index.html' && !name.startsWith('licenses/')).sort()];
   write('sw.js', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'sw.js.in'), 'utf8'),
@@ -214,7 +220,7 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
 if (import.meta.url === `file://${process.argv[1]}`) {
   const args = parseArguments(process.argv.slice(2));
   const site = buildSite(args);
-  console.log(`site: build ${site.version} in ${path.relative(process.cwd(), args.out) || '.'}: ` +
+  console.log(`site: build ${site.version} in ${args.out}: ` +
               `${(site.firstLoadBytes / 1000).toFixed(0)} kB before the first board (as brotli), ` +
               `${site.laterFiles} files of ${(site.laterBytes / 1000).toFixed(0)} kB after it`);
 }

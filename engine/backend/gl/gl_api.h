@@ -82,8 +82,11 @@ namespace engine::gl {
 
 // Functions a context may lack (glInvalidateFramebuffer is ES 3.0 and WebGL2, but desktop GL only
 // from 4.3): null when missing, and the renderer does without them.
-#define PICSTACK_GL_OPTIONAL_FUNCTIONS(X) \
-  X(PFNGLINVALIDATEFRAMEBUFFERPROC, invalidateFramebuffer, glInvalidateFramebuffer)
+#define PICSTACK_GL_OPTIONAL_FUNCTIONS(X)                                         \
+  X(PFNGLINVALIDATEFRAMEBUFFERPROC, invalidateFramebuffer, glInvalidateFramebuffer) \
+  X(PFNGLFENCESYNCPROC, fenceSync, glFenceSync)                                   \
+  X(PFNGLGETSYNCIVPROC, getSynciv, glGetSynciv)                                   \
+  X(PFNGLDELETESYNCPROC, deleteSync, glDeleteSync)
 
 struct Api {
 #define PICSTACK_GL_DECLARE(type, member, name) type member = nullptr;

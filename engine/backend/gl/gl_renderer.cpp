@@ -136,6 +136,7 @@ GlRenderer::GlRenderer(const Api& api, int msaaSamples, std::string_view gpuName
 }
 
 GlRenderer::~GlRenderer() {
+  if (errorFence_) gl_.deleteSync(errorFence_);
   for (auto& [id, mesh] : meshes_) {
     gl_.deleteVertexArrays(1, &mesh.vao);
     gl_.deleteBuffers(1, &mesh.vertexBuffer);
@@ -395,6 +396,7 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
   stats.instances = 0;
   uploads_ = 0;
   paceSamples();
+  answerErrors();
   const glm::ivec2 size = glm::max(drawableSize, glm::ivec2(1));
   for (const std::shared_ptr<Texture>& texture : frame.preloads) textureFor(texture);
   const Surface surface = beginSurface(size);
@@ -409,10 +411,9 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
   present(surface, size);
   stats.textureUploads = uploads_;
   stats.samples = surface.samples;
-  // Asking for GL errors waits until the GPU has run every command before it (in a browser, a round
-  // trip to its GPU process), so it is not done every frame: the first frames and then every 120th
-  // report a fault soon enough, and only the first is reported anyway.
-  if (frames_ < 3 || frames_ % 120 == 0) checkErrors("drawing a frame");
+  // The first frames and then every 120th are checked for GL errors: soon enough, as only the first
+  // fault is reported anyway.
+  if (frames_ < 3 || frames_ % 120 == 0) askForErrors();
   if (++frames_ % 120 == 0) sweepCaches();
 }
 
@@ -665,6 +666,29 @@ void GlRenderer::sweepCaches() {
       ++it;
     }
   }
+}
+
+// Asking for GL errors waits until the GPU has run every command before the question: in a browser, a
+// round trip to its GPU process and the frames queued there, a tenth of a second of the main thread
+// on a software rasteriser. So a fence goes after the frame's commands, and the question is put at
+// the start of a later frame, once the fence says that the GPU is past them: then nothing is waited
+// for. Without fences (desktop GL before 3.2) the question is put at once.
+void GlRenderer::askForErrors() {
+  if (!gl_.fenceSync || !gl_.getSynciv || !gl_.deleteSync) {
+    checkErrors("drawing a frame");
+    return;
+  }
+  if (!errorFence_) errorFence_ = gl_.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlRenderer::answerErrors() {
+  if (!errorFence_) return;
+  GLint status = GL_UNSIGNALED;
+  gl_.getSynciv(errorFence_, GL_SYNC_STATUS, 1, nullptr, &status);
+  if (status != GL_SIGNALED) return;
+  gl_.deleteSync(errorFence_);
+  errorFence_ = nullptr;
+  checkErrors("drawing a frame");
 }
 
 void GlRenderer::checkErrors(const char* where) {

@@ -91,6 +91,9 @@ class GlRenderer {
   void bindInstances(std::size_t firstInstance);
   void sweepCaches();
   void checkErrors(const char* where);
+  // The errors of a frame, asked for once the GPU has run it (see draw()).
+  void askForErrors();
+  void answerErrors();
 
   const Api& gl_;
   bool ok_ = false;
@@ -122,6 +125,7 @@ class GlRenderer {
   std::int64_t frames_ = 0;
   int uploads_ = 0;  // in the frame being drawn
   bool reportedError_ = false;
+  GLsync errorFence_ = nullptr;  // after the commands of a frame whose errors are to be asked for
 };
 
 }  // namespace engine::gl

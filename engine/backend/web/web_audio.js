@@ -1,12 +1,14 @@
 // Web Audio for web_audio_device.cpp. Clips are read from the module's file system and decoded by
 // the browser on first use (a clip still on its way, page/delivery.js, once it is there); one-shots
-// and loops each play through a gain of their own. Browsers
-// start an audio context suspended until the player touches, clicks or types: the first such input
-// unlocks it. One-shots asked for while it is suspended (or their clip still decoding) are dropped,
-// as they would come late; loops start as soon as the context runs.
+// and loops each play through a gain of their own. Browsers let an audio context play only once the
+// player has touched, clicked or typed, so the context is made at the first such input (making one
+// takes a tenth of a second that the start of the game need not spend). One-shots asked for before
+// it runs (or while their clip decodes) are dropped, as they would come late; loops start as soon as
+// it runs.
 mergeInto(LibraryManager.library, {
   $PicstackAudio: {
-    context: null,
+    Context: null,    // the browser's AudioContext class
+    context: null,    // made at the first input
     clips: {},        // path -> {buffer, waiting: [voice...], failed}
     voices: {},       // id -> {path, volume, loop, node, gain, stopped, asked}
     nextVoice: 1,
@@ -14,18 +16,30 @@ mergeInto(LibraryManager.library, {
     plays: {},        // clip file name -> times started (read by the page's status call)
   },
 
-  // Null when an audio context opened; else why not, as a C string the caller frees.
-  picstack_audio_open__deps: ['$PicstackAudio', '$picstackCString'],
+  // Null when the browser has Web Audio; else why not, as a C string the caller frees.
+  picstack_audio_open__deps: ['$PicstackAudio', '$picstackCString', '$picstackAudioDecode', '$picstackAudioStart', 'picstack_web_log', 'free'],
   picstack_audio_open: function() {
     var A = PicstackAudio;
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return picstackCString('this browser has no Web Audio');
-    try {
-      A.context = new Context();
-    } catch (e) {
-      return picstackCString(String(e && e.message || e));
-    }
+    A.Context = window.AudioContext || window.webkitAudioContext;
+    if (!A.Context) return picstackCString('this browser has no Web Audio');
     var unlock = function() {
+      if (!A.context) {
+        try {
+          A.context = new A.Context();
+        } catch (e) {
+          A.Context = null;
+          var text = picstackCString('no audio context opens (' + String(e && e.message || e) + '); the game plays silently');
+          _picstack_web_log(1, text);
+          _free(text);
+          return;
+        }
+        // The loops asked for so far start now.
+        for (var id in A.voices) {
+          var clip = picstackAudioDecode(A.voices[id].path);
+          if (clip.buffer) picstackAudioStart(id);
+          else if (!clip.failed) clip.waiting.push(id);
+        }
+      }
       if (A.context.state !== 'running' && !A.hidden) A.context.resume().catch(function() {});
     };
     ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'keydown', 'click'].forEach(function(type) {
@@ -34,7 +48,7 @@ mergeInto(LibraryManager.library, {
     Module['audioStatus'] = function() {
       var loops = 0;
       for (var id in A.voices) if (A.voices[id].loop && !A.voices[id].stopped) ++loops;
-      return {state: A.context.state, loops: loops, plays: Object.assign({}, A.plays)};
+      return {state: A.context ? A.context.state : 'suspended', loops: loops, plays: Object.assign({}, A.plays)};
     };
     return 0;
   },
@@ -115,13 +129,18 @@ mergeInto(LibraryManager.library, {
   picstack_audio_play__deps: ['$PicstackAudio', '$picstackAudioDecode', '$picstackAudioStart'],
   picstack_audio_play: function(pathPointer, volume, loop) {
     var A = PicstackAudio;
-    if (!A.context) return 0;
+    if (!A.Context) return 0;
+    if (!loop && (!A.context || A.context.state !== 'running' || A.hidden)) return 0;
     var path = UTF8ToString(pathPointer);
-    var clip = picstackAudioDecode(path);
-    if (clip.failed) return 0;
-    if (!loop && (A.context.state !== 'running' || A.hidden)) return 0;
     var id = A.nextVoice++;
     A.voices[id] = {path: path, volume: volume, loop: !!loop, node: null, gain: null, stopped: false, asked: performance.now()};
+    // Before the first input there is no context to decode with: the loop waits for it.
+    if (!A.context) return id;
+    var clip = picstackAudioDecode(path);
+    if (clip.failed) {
+      delete A.voices[id];
+      return 0;
+    }
     if (clip.buffer) picstackAudioStart(id);
     else clip.waiting.push(id);
     return id;

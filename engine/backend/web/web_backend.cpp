@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/backend/gl/gl_api.h"
 #include "engine/backend/gl/gl_renderer.h"
 #include "engine/backend/gl/window_frame.h"
@@ -127,6 +129,18 @@ std::unique_ptr<WebBackend> WebBackend::create(const WebBackendOptions& options,
   if (impl->context <= 0)
     return fail(std::string("this browser gives the page no WebGL2 context (") +
                 resultName(static_cast<EMSCRIPTEN_RESULT>(impl->context)) + ")");
+  // The page makes the canvas's context before the module loads (page.js), and a canvas keeps the
+  // settings of its first: they must be these.
+  EmscriptenWebGLContextAttributes got;
+  if (emscripten_webgl_get_context_attributes(impl->context, &got) == EMSCRIPTEN_RESULT_SUCCESS &&
+      (!got.alpha != !attributes.alpha || !got.depth != !attributes.depth || !got.stencil != !attributes.stencil ||
+       !got.antialias != !attributes.antialias || !got.premultipliedAlpha != !attributes.premultipliedAlpha ||
+       !got.preserveDrawingBuffer != !attributes.preserveDrawingBuffer))
+    log::error(fmt::format("the canvas's WebGL context has other settings than the game asks for (alpha {}, depth {}, "
+                           "stencil {}, antialias {}, premultiplied alpha {}, preserved drawing buffer {}); the page "
+                           "must make it with the game's",
+                           got.alpha, got.depth, got.stencil, got.antialias, got.premultipliedAlpha,
+                           got.preserveDrawingBuffer));
   emscripten_webgl_make_context_current(impl->context);
   std::string why;
   if (!impl->makeRenderer(options.msaaSamples, why)) return fail(why);

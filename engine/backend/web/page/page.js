@@ -70,13 +70,6 @@
     if (!started || waitingFor.length) status.textContent = text;
   });
 
-  var probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2')) {
-    page.fail('This browser cannot show Picstack: it has no WebGL 2. A current Chrome, Firefox, Safari or Edge has it ' +
-              '(it may be switched off in the browser\'s settings, or not offered by this graphics card).');
-    return;
-  }
-
   window.addEventListener('error', function (event) {
     if (!started) page.fail('Picstack could not start: ' + (event.message || 'a script failed') + '. Reload to try again.');
   });
@@ -122,6 +115,20 @@
   }
   document.querySelector('#update .restart').addEventListener('click', function () { location.reload(); });
 
+  // Whether the browser can draw the game. The game's canvas gets its WebGL 2 context here, with the
+  // settings the game asks for (the game checks that it has them, web_backend.cpp): a context made
+  // only to ask would cost as much again.
+  function canDraw() {
+    var context = document.getElementById('canvas').getContext('webgl2', {
+      alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: false,
+      preserveDrawingBuffer: false, powerPreference: 'high-performance',
+    });
+    if (context) return true;
+    page.fail('This browser cannot show Picstack: it has no WebGL 2. A current Chrome, Firefox, Safari or Edge has it ' +
+              '(it may be switched off in the browser\'s settings, or not offered by this graphics card).');
+    return false;
+  }
+
   function start() {
     window.Module = {
       canvas: document.getElementById('canvas'),
@@ -139,8 +146,16 @@
     delivery.loadScript(delivery.build.module.js, function () { delivery.firstReceived += delivery.build.module.jsBytes; });
   }
 
-  takeWaitingBuild().then(function (tookOver) {
-    if (tookOver) location.reload();
-    else start();
+  // The loading screen is painted first (the callback of the next frame but one runs after the first
+  // has been painted); the canvas's context (as long as a third of a second on a software rasteriser)
+  // and the module come after it, while the first load is already on its way (index.html asks for it).
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () {
+      if (!canDraw()) return;
+      takeWaitingBuild().then(function (tookOver) {
+        if (tookOver) location.reload();
+        else start();
+      });
+    });
   });
 })();

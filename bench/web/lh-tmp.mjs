@@ -1,0 +1,17 @@
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import lighthouse from 'lighthouse';
+import * as chromeLauncher from 'chrome-launcher';
+import {chromiumPath, chromiumArgs, SITE} from '../../tests/web/support/browser.mjs';
+import {serve} from '../../tools/web/server.mjs';
+const server = await serve(process.argv[2] || SITE);
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lh-'));
+const chrome = await chromeLauncher.launch({chromePath: chromiumPath(), userDataDir: profile, chromeFlags: ['--headless=new', ...chromiumArgs()]});
+const run = await lighthouse(server.url, {port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance']});
+const a = run.lhr.audits;
+console.log('score', run.lhr.categories.performance.score, ['first-contentful-paint','largest-contentful-paint','total-blocking-time','speed-index','interactive'].map((k) => `${k}=${a[k].displayValue}`).join(' '));
+console.log('long tasks', JSON.stringify((a['long-tasks'].details.items || []).map((i) => [i.url && i.url.split('/').pop(), Math.round(i.startTime), Math.round(i.duration)])));
+console.log('lcp element', JSON.stringify(a['largest-contentful-paint-element'].details && a['largest-contentful-paint-element'].details.items[0]?.items?.[0]?.node?.snippet));
+console.log('breakdown', JSON.stringify((a['mainthread-work-breakdown'].details.items || []).map((i) => [i.group, Math.round(i.duration)])));
+await chrome.kill(); await server.close();

@@ -1,11 +1,11 @@
-// The page installed as an app: its manifest and icons are there for a phone's home screen, and once
-// it has loaded, it starts again with the server gone.
+// The page installed as an app: its manifest and icons are there for a phone's home screen; once it
+// has loaded, a second visit downloads nothing, and it starts again with the server gone.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 
 import {withGame} from './support/browser.mjs';
 
-test('the manifest names the icons, and the game starts offline once it has loaded', () => withGame({}, async (game, session) => {
+test('the manifest names the icons; once loaded, the game comes again with nothing downloaded, and offline', () => withGame({}, async (game, session) => {
   const manifest = await game.page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     const response = await fetch(link.href);
@@ -26,6 +26,16 @@ test('the manifest names the icons, and the game starts offline once it has load
       await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
     }
   });
+  // A second visit, in a tab of its own: what it asks of the server is answered "not changed".
+  const from = session.server.requests.length;
+  const again = await session.browser.newPage();
+  await again.goto(session.server.url, {waitUntil: 'load'});
+  await again.waitForFunction(() => window.picstackPage && window.picstackPage.times.board, {timeout: 60000});
+  await again.waitForFunction(() => window.picstackDelivery.coming().length === 0);
+  const asked = session.server.requests.slice(from);
+  assert.deepEqual(asked.filter((r) => r.status !== 304 || r.bytes !== 0), [], 'a second visit downloads nothing');
+  await again.close();
+
   await session.server.close();
   await game.reload();
   const probe = await game.waitUntilIdle();

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {PHONE, PHONE_1X, ROOT, launch, withGame} from './support/browser.mjs';
+import {PHONE, PHONE_1X, PHONE_3X, ROOT, launch, withGame} from './support/browser.mjs';
 
 // The largest difference of the three channels.
 const distance = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
@@ -104,6 +104,18 @@ test('the game draws again when the browser takes its WebGL context away and giv
   assert.deepEqual(game.errors(), []);
 }));
 
+test('a phone of three device pixels per CSS pixel is drawn at two, with no multisampling on a software rasteriser', () => withGame({viewport: PHONE_3X}, async (game) => {
+  const probe = await game.waitUntilIdle();
+  assert.deepEqual(probe.screen, [PHONE_3X.width * 2, PHONE_3X.height * 2], 'the drawing buffer stops at two pixels per CSS pixel');
+  assert.deepEqual(await game.page.evaluate(() => [document.getElementById('canvas').clientWidth, window.innerWidth]),
+                   [PHONE_3X.width, PHONE_3X.width], 'the canvas still fills the page');
+  // The browser names the GPU only through its unmasked renderer string: SwiftShader here.
+  const lines = game.lines(/the scene is drawn/);
+  assert.equal(lines.length, 1);
+  assert.match(lines[0], /without multisampling \('.*SwiftShader.*' draws on the CPU/);
+  assert.deepEqual(game.errors(), []);
+}));
+
 test('a browser without WebGL 2 is told so in place of the game', async () => {
   const session = await launch(['--disable-webgl2']);
   try {
@@ -114,9 +126,10 @@ test('a browser without WebGL 2 is told so in place of the game', async () => {
       return !box.hidden && box.textContent.trim();
     }, {timeout: 20000});
     assert.match(await message.jsonValue(), /^This browser cannot show Picstack: it has no WebGL 2\./);
-    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the module is not even loaded');
-    const scripts = [...session.server.hits.keys()].filter((name) => /picstack\.[0-9a-f]{16}\.js$/.test(name));
-    assert.deepEqual(scripts, [], 'the module\'s script is not fetched');
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the module is not even started');
+    // The first load was asked for by the page's head, before any script could tell; nothing after it is.
+    const later = await page.evaluate(() => window.picstackDelivery.build.later.map((entry) => '/' + entry[1]));
+    assert.deepEqual([...session.server.hits.keys()].filter((name) => later.includes(name)), []);
   } finally {
     await session.close();
   }

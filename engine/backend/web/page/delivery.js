@@ -105,22 +105,14 @@
 
   function countFirst(n) { delivery.firstReceived += n; }
 
-  // Adds the script at `url` to the page, again after a while when it does not load (a script
-  // element tells no reason), and runs onload once it has.
-  delivery.loadScript = function (url, onload) {
-    var tries = 0;
-    (function add() {
+  // Runs the module's script: fetched like the rest, so that its bytes count and a failure is tried
+  // again with its reason; then run from memory.
+  delivery.loadScript = function (url) {
+    return bytesOf(url, countFirst).then(function (buffer) {
       var script = document.createElement('script');
-      script.src = url;
-      script.onload = onload;
-      script.onerror = function () {
-        script.remove();
-        var delay = BACKOFF[Math.min(tries++, BACKOFF.length - 1)];
-        say(nameOf(url) + ' did not arrive (the connection failed or the server refused it); trying again in ' + delay + ' s');
-        setTimeout(add, delay * 1000);
-      };
+      script.src = URL.createObjectURL(new Blob([buffer], {type: 'text/javascript'}));
       document.body.appendChild(script);
-    })();
+    });
   };
 
   // Starts the first load: the first package now (its files go into the file system before main

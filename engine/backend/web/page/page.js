@@ -143,7 +143,9 @@
     };
     delivery.startFirst(window.Module);
     requestAnimationFrame(track);
-    delivery.loadScript(delivery.build.module.js, function () { delivery.firstReceived += delivery.build.module.jsBytes; });
+    delivery.loadScript(delivery.build.module.js).catch(function (error) {
+      page.fail('Picstack could not be loaded: picstack.js: ' + (error && error.message || error) + '.');
+    });
   }
 
   // The loading screen is painted first (the callback of the next frame but one runs after the first

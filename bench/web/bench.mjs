@@ -132,12 +132,18 @@ async function visit(server, {secondVisit = false} = {}) {
     result.firstVisitBytes = wire.bytes();
     await page.close();
     const from = Date.now();
+    const answersFrom = server.requests ? server.requests.length : 0;
     const again = await session.browser.newPage();
     await again.setViewport(PHONE);
     await again.goto(wire.url, {waitUntil: 'load'});
     await again.waitForFunction(() => window.picstackPage && window.picstackPage.times.board, {timeout: 120000});
     await sleep(3000);
     result.secondVisitBytes = wire.bytes(from);
+    if (server.requests) {
+      const answers = server.requests.slice(answersFrom);
+      result.secondVisitAnswers = `${answers.length} requests (${answers.map((r) => `${r.name} ${r.status}`).join(', ') || 'none'}), ` +
+        `${answers.reduce((sum, r) => sum + r.bytes, 0)} bytes of content`;
+    }
     return result;
   } finally {
     await session.close();
@@ -164,8 +170,33 @@ async function lighthouseRun(server) {
   }
 }
 
-// Level 15 standing still in the page: the browser's frame intervals, the engine's frame time, and
-// the drawing buffer's size.
+// CPU seconds so far of the browser's processes of a kind ('gpu-process', 'renderer'): the frame's
+// cost on a software rasteriser is mostly the GPU process's.
+const TICK = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}).trim()) || 100;
+function cpuOf(browserPid, type) {
+  const processes = new Map();  // pid -> {parent, seconds, type}
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      processes.set(Number(pid), {parent: Number(fields[1]), seconds: (Number(fields[11]) + Number(fields[12])) / TICK,
+                                  command: fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8')});
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  // The browser's descendants (its launcher may be a script that starts it as a child).
+  const descends = (pid) => {
+    for (let p = processes.get(pid); p; p = processes.get(p.parent)) if (p.parent === browserPid) return true;
+    return false;
+  };
+  let seconds = 0;
+  for (const [pid, p] of processes) if (p.command.includes(`--type=${type}`) && descends(pid)) seconds += p.seconds;
+  return seconds;
+}
+
+// Level 15 standing still in the page: the browser's frame intervals, the CPU the frames cost, the
+// engine's frame time, and the drawing buffer's size.
 async function webFrames(server, viewport) {
   const session = await launch([], {server});
   try {
@@ -175,6 +206,8 @@ async function webFrames(server, viewport) {
     };
     const game = await Game.open(session, {viewport, before});
     const probe = await game.waitUntilIdle(60000);
+    const pid = session.browser.process().pid;
+    const cpuBefore = {gpu: cpuOf(pid, 'gpu-process'), page: cpuOf(pid, 'renderer')};
     const intervals = await game.page.evaluate(() => new Promise((resolve) => {
       const seen = [];
       let last = performance.now();
@@ -186,8 +219,10 @@ async function webFrames(server, viewport) {
       };
       requestAnimationFrame(step);
     }));
+    const gpuMs = (cpuOf(pid, 'gpu-process') - cpuBefore.gpu) * 1000 / intervals.length;
+    const pageMs = (cpuOf(pid, 'renderer') - cpuBefore.page) * 1000 / intervals.length;
     const stats = JSON.parse(await game.page.evaluate(() => Module.ccall('picstack_frame_stats', 'string', [], [])));
-    return {interval: median(intervals), intervalP95: quantile(intervals, 0.95), buffer: probe.screen, ...stats};
+    return {interval: median(intervals), intervalP95: quantile(intervals, 0.95), buffer: probe.screen, gpuMs, pageMs, ...stats};
   } finally {
     await session.close();
   }
@@ -227,7 +262,8 @@ try {
   say(`  first board frame: median ${median(firsts.map((r) => r.board)).toFixed(0)} ms (${firsts.map((r) => r.board.toFixed(0)).join(', ')})`);
   say(`  bytes over the wire before it: median ${kb(median(firsts.map((r) => r.bytes)))} (${firsts.map((r) => kb(r.bytes)).join(', ')})`);
   say(`  the whole first visit, every file kept by the service worker: ${kb(firsts[0].firstVisitBytes)} sent by the server`);
-  say(`second visit (a new tab on the same profile): ${kb(firsts[0].secondVisitBytes)} sent by the server (${firsts[0].secondVisitBytes} bytes)`);
+  say(`second visit (a new tab on the same profile): ${firsts[0].secondVisitBytes} bytes on the wire from the server` +
+      (firsts[0].secondVisitAnswers ? `: ${firsts[0].secondVisitAnswers}` : ''));
   if (options.lighthouse) {
     const lh = await lighthouseRun(server);
     say(`Lighthouse ${JSON.parse(fs.readFileSync(new URL('./node_modules/lighthouse/package.json', import.meta.url))).version}, mobile: ` +
@@ -237,9 +273,10 @@ try {
   }
   for (const [name, viewport] of [['390x844@2', PHONE], ['390x844@3', PHONE_3X]]) {
     const web = await webFrames(server, viewport);
-    say(`level 15 in the page, ${name}: drawing buffer ${web.buffer.join('x')}, frame interval median ` +
-        `${web.interval.toFixed(1)} ms (p95 ${web.intervalP95.toFixed(1)}), engine frame on the main thread median ` +
-        `${web.medianMs.toFixed(2)} ms (p95 ${web.p95Ms.toFixed(2)}), ${web.drawCalls} draw calls`);
+    say(`level 15 in the page, ${name}: drawing buffer ${web.buffer.join('x')}, CPU a frame ${web.gpuMs.toFixed(1)} ms ` +
+        `in the GPU process and ${web.pageMs.toFixed(1)} ms in the page's, frame interval median ${web.interval.toFixed(1)} ms ` +
+        `(p95 ${web.intervalP95.toFixed(1)}), engine frame on the main thread median ${web.medianMs.toFixed(2)} ms ` +
+        `(p95 ${web.p95Ms.toFixed(2)}), ${web.drawCalls} draw calls`);
   }
 } finally {
   await server.close();

@@ -367,6 +367,11 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
        "level 2 starts afresh"},
       {"the text damaged", [](engine::KeyValueStore& store, const fs::path&) { store.setText(kSavedKey, "{\"Vers"); },
        "the saved level in progress cannot be read: it is not JSON"},
+      {"the text nested 70,000 deep",
+       [](engine::KeyValueStore& store, const fs::path&) {
+         store.setText(kSavedKey, "{\"Version\":" + std::string(70000, '[') + std::string(70000, ']') + "}");
+       },
+       "the saved level in progress cannot be read: it nests deeper than 8 levels"},
       // Saved boards that do not fit the level: each would put a piece where the game cannot.
       {"a piece the board does not have", editSaved([](nlohmann::json& j) { j["Board"][0]["Pieces"].push_back(900); }),
        "Board[0] names piece 900, and the board has"},

@@ -205,6 +205,7 @@ void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
 
 bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const SavedLevel* saved) {
   _resumed = false;
+  _failed = false;
   PICSTACK_FAIL_IF_V(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), false,
                      &sceneObject(),
                      "DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; no "
@@ -444,6 +445,8 @@ void DragLevelManager::ReLoad() {
       contained->sceneObject().setActive(true);
     }
   }
+  // Every landing ends here, as does every deal: the board has settled.
+  CheckLevelCanBeWon();
 }
 
 void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {

@@ -112,6 +112,13 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void PieceComplete(const EventPieceComplete& pc);
   // No piece can be selected or dragged afterwards.
   void CloseBySelectable();
+  // Ends the level as failed when a cell can no longer be completed: no choice of the stacks of its
+  // own still to place (on the spawn row or waiting) makes exactly nine with what stands on it. The
+  // pieces are frozen and EventLevelFailed goes up, so that the fail screen offers a retry. Run
+  // whenever the board has settled after a landing (ReLoad); once a level.
+  void CheckLevelCanBeWon();
+  // The level in play can no longer be won (CheckLevelCanBeWon found so).
+  bool IsLevelFailed() const { return _failed; }
   // Kills every tween and destroys every object of the level.
   void ClearLevel();
   void NextLevel();
@@ -140,6 +147,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   engine::Listeners<> OnLevelResumed{"an OnLevelResumed listener"};
   // The last cell is complete; raised just before the win is reported to analytics.
   engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
+  // A cell can no longer be completed; raised before the failure goes up to the screens.
+  engine::Listeners<> OnLevelFailed{"an OnLevelFailed listener"};
   // The level was cleared for another (restart, retry, next level).
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
 
@@ -174,6 +183,7 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // The file the level in play was built from; nothing when it was built from a record.
   std::optional<LevelSource> _levelSource;
   bool _resumed = false;
+  bool _failed = false;
 };
 
 

@@ -33,7 +33,7 @@ void SetCollider(Piece& piece, bool enabled) {
 
 std::optional<SavedLevel> DragLevelManager::CaptureLevel() const {
   if (!_levelSource || _pieces.empty()) return std::nullopt;
-  if (_pieceCount > 0 && _complatedPieceCount >= _pieceCount) return std::nullopt;
+  if (_failed || (_pieceCount > 0 && _complatedPieceCount >= _pieceCount)) return std::nullopt;
   std::unordered_map<const Piece*, int> places;
   places.reserve(_pieces.size());
   for (std::size_t i = 0; i < _pieces.size(); ++i) places.emplace(_pieces[i].get(), static_cast<int>(i));

@@ -128,14 +128,22 @@ std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level, Level
   return std::move(read.record);
 }
 
-std::optional<int> DragLevelManager::CreateLevelFor(int level) {
+std::optional<int> DragLevelManager::CreateLevelFor(int level) { return CreateLevelFor(level, nullptr); }
+
+std::optional<int> DragLevelManager::CreateLevelFor(int level, LoadedLevel* first) {
   // One pass over every file the level numbers map to: the files up to maxLevel, then the wrap.
   const int cycle = _gameModel ? std::max(1, std::min(_gameModel->maxLevel, 100000) + 1) : 1;
   for (int k = 0; k < cycle; ++k) {
     const long long candidate = static_cast<long long>(level) + k;
     if (candidate > std::numeric_limits<int>::max()) break;
     LevelSource source;
-    std::optional<WrapperLevelData> record = LoadLevelData(static_cast<int>(candidate), source);
+    std::optional<WrapperLevelData> record;
+    if (k == 0 && first) {
+      source = std::move(first->source);
+      record = std::move(first->record);
+    } else {
+      record = LoadLevelData(static_cast<int>(candidate), source);
+    }
     if (!record) continue;
     if (k > 0) {
       // The stand-in becomes the level being played: it is saved, the next level follows it, and

@@ -136,7 +136,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::optional<SavedLevel> CaptureLevel() const;
   // Rebuilds the level of the stored Level as the saved level in progress left it, when there is one
   // and it matches the level and its file; one that does not, or cannot be read, is dropped with a
-  // warning. True when it built a level (as it was left, or afresh when the saved board does not fit).
+  // warning. True when it built the level (as it was left, or afresh once its file had been read for
+  // the saved level, which is then not read again).
   bool ResumeSavedLevel();
   // The level in play was rebuilt from a saved level in progress.
   bool IsResumedLevel() const { return _resumed; }
@@ -168,6 +169,12 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
     std::string digest;
   };
   std::optional<WrapperLevelData> LoadLevelData(int level, LevelSource& source) const;
+  struct LoadedLevel {
+    std::optional<WrapperLevelData> record;
+    LevelSource source;
+  };
+  // CreateLevelFor with the read of `level` already made (`first`, when given), so it is not read again.
+  std::optional<int> CreateLevelFor(int level, LoadedLevel* first);
   // Builds a record that passed Check: dealt afresh, or, given a saved level that fits the board,
   // as that left it. True when it was built as saved.
   bool BuildLevel(const WrapperLevelData& wld, const SavedLevel* saved = nullptr);

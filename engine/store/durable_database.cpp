@@ -1,5 +1,6 @@
 #include "engine/store/durable_database.h"
 
+#include <cctype>
 #include <chrono>
 #include <system_error>
 
@@ -13,7 +14,9 @@ namespace {
 
 // Exclusive: the connection takes the file for itself, which lets it read a write-ahead file without
 // the shared-memory index beside it (a full disk cannot hold one).
-enum class Access { ReadWrite, ReadWriteExclusive, ReadOnly };
+// Immutable: read-only, and the file is taken as it is, with no lock, no shared-memory index and no
+// write-ahead log: how a write-ahead file is read in a folder that cannot hold the files beside it.
+enum class Access { ReadWrite, ReadWriteExclusive, ReadOnly, Immutable };
 
 struct Attempt {
   sqlite3* db = nullptr;
@@ -91,6 +94,23 @@ bool writeWorks(sqlite3* db, std::string& why) {
   return true;
 }
 
+// The file as a URI that opens it immutable: "file:/a%20b/store.sqlite?immutable=1".
+std::string immutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Opens the file and proves it is a healthy database of ours; with ReadWrite, also that it can be written.
 Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access access) {
   Attempt result;
@@ -103,8 +123,12 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access ac
     sqlite3_close(db);
     return result;
   };
-  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
+  const bool readOnly = access == Access::ReadOnly || access == Access::Immutable;
+  const int flags = access == Access::Immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                    : readOnly                  ? SQLITE_OPEN_READONLY
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const std::string name = access == Access::Immutable ? immutableUri(path) : path;
+  if (const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
     return fail(isDamage(rc), db ? sqlite3_errmsg(db) : "out of memory");
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
@@ -134,7 +158,7 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access ac
     return fail(true, "it is not ours: it holds the tables " + joined(tables) + " but no " + spec.table);
 
   result.db = db;
-  if (access == Access::ReadOnly) return result;
+  if (readOnly) return result;
   // A healthy file of ours that cannot take a table or a write is still read: the run goes on from a
   // copy of it.
   const auto unwritable = [&](std::string why) {
@@ -226,6 +250,18 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
     if (alone.db) first = alone;
   }
   if (first.db && !first.unwritable) return {first.db, path};
+  if (!first.db && !first.damaged) {
+    // A folder that cannot be written (a read-only disk) cannot take the files a write-ahead file is
+    // opened with: the file is read as it is, first through the index beside it if there is one.
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+      Attempt read = openChecked(path.string(), spec, access);
+      if (!read.db) continue;
+      read.unwritable = true;
+      read.why = first.why;
+      first = read;
+      break;
+    }
+  }
   if (first.unwritable) {
     // The file is good, only this run cannot add to it: go on from what it holds.
     sqlite3* copy = copyIntoMemory(first.db, spec);

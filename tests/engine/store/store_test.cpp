@@ -302,6 +302,55 @@ TEST(KeyValueStore, AReadOnlyStoreIsReadAndTheRunGoesOnInMemoryWithOneError) {
   EXPECT_EQ(readAll(file), before) << "the read-only file was written";
 }
 
+// Runs `check` as the user nobody (when running as root) on a folder of theirs that they may only
+// read, as a read-only disk has it: the folder and every file in it.
+std::string inReadOnlyFolder(const fs::path& folder, const std::function<std::string()>& check) {
+  const bool root = geteuid() == 0;
+  const passwd* nobody = getpwnam("nobody");
+  if (root && !nobody) return "no user nobody";
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (root && chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "cannot chown";
+    fs::permissions(entry.path(), readOnly);
+  }
+  if (root && chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "cannot chown";
+  fs::permissions(folder, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  const std::string report = inChild(check, root);
+  fs::permissions(folder, fs::perms::owner_all);
+  return report;
+}
+
+TEST(KeyValueStore, AStoreInAReadOnlyFolderIsReadAndTheRunGoesOnInMemoryWithOneError) {
+  TempDir dir;
+  const fs::path file = dir.path / "store.sqlite";
+  KeyValueStore::openFile(file)->setInt("Level", 7);
+  // Also with the write-ahead log of a game that was killed still beside the file.
+  struct {
+    fs::path path;
+  } killed{dir.path.parent_path() / (dir.path.filename().string() + "-killed")};
+  fs::remove_all(killed.path);
+  fs::create_directories(killed.path);
+  const fs::path killedFile = killed.path / "store.sqlite";
+  KeyValueStore::openFile(killedFile)->setInt("Level", 1);
+  ASSERT_EQ(inChild([&] {
+              auto store = KeyValueStore::openFile(killedFile);
+              store->setInt("Level", 7);
+              kill(getpid(), SIGKILL);
+              return std::string();
+            }),
+            "the child died: ");
+  ASSERT_TRUE(fs::exists(killed.path / "store.sqlite-wal"));
+  for (const fs::path* folder : {&dir.path, &killed.path}) {
+    SCOPED_TRACE(folder->string());
+    const std::string before = readAll(*folder / "store.sqlite");
+    const std::string report = inReadOnlyFolder(*folder, [&] { return checkUnwritableAtOpen(*folder / "store.sqlite"); });
+    if (report == "cannot become nobody" || report == "no user nobody") GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(readAll(*folder / "store.sqlite") == before) << "the file in the read-only folder was written";
+  }
+  fs::remove_all(killed.path);
+}
+
 TEST(KeyValueStore, ADiskThatFillsUpMovesTheStoreIntoMemoryWithOneError) {
   TempDir dir;
   const fs::path file = dir.path / "store.sqlite";

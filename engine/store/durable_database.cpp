@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <limits>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -227,16 +228,24 @@ sqlite3* copyIntoMemory(sqlite3* db, const DatabaseSpec& spec) {
   return nullptr;
 }
 
-bool moveIntoMemory(OpenedDatabase& database, const DatabaseSpec& spec, const std::string& failure) {
-  sqlite3* memory = database.path.empty() ? nullptr : copyIntoMemory(database.db, spec);
-  if (!memory) {
-    log::error(failure);
-    return false;
+bool writeBack(sqlite3* memory, sqlite3* file) {
+  sqlite3_backup* backup = sqlite3_backup_init(file, "main", memory, "main");
+  if (!backup) return false;
+  sqlite3_backup_step(backup, -1);
+  return sqlite3_backup_finish(backup) == SQLITE_OK;
+}
+
+bool sequenceExhausted(sqlite3* db, const std::string& table) {
+  if ((sqlite3_extended_errcode(db) & 0xFF) != SQLITE_FULL) return false;
+  sqlite3_stmt* stmt = nullptr;
+  bool exhausted = false;
+  if (sqlite3_prepare_v2(db, "SELECT seq FROM sqlite_sequence WHERE name = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    exhausted = sqlite3_step(stmt) == SQLITE_ROW &&
+                sqlite3_column_int64(stmt, 0) == std::numeric_limits<sqlite3_int64>::max();
   }
-  log::error(failure + " in '" + database.path.string() + "'; " + spec.lossNote + " from now on: nothing more is saved");
-  sqlite3_close_v2(database.db);
-  database = {memory, {}};
-  return true;
+  sqlite3_finalize(stmt);
+  return exhausted;
 }
 
 OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spec) {
@@ -263,19 +272,25 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
     }
   }
   if (first.unwritable) {
-    // The file is good, only this run cannot add to it: go on from what it holds.
+    // The file is good, only this run cannot add to it: go on from what it holds. A file that
+    // refused a write (rather than one that may not be written) takes the run once it can.
     sqlite3* copy = copyIntoMemory(first.db, spec);
-    sqlite3_close(first.db);
+    const bool mayTakeItLater = copy && sqlite3_db_readonly(first.db, "main") == 0;
+    if (!mayTakeItLater) sqlite3_close(first.db);
     log::error(spec.what + " " + name + " cannot be written (" + first.why + "); it was read, and " + spec.lossNote +
-               ": nothing of this run is saved");
-    if (copy) return {copy, {}};
-    return inMemory(spec);
+               (mayTakeItLater ? " until it can be written, then saved in it" : " for this run only: nothing of this run is saved"));
+    OpenedDatabase opened = copy ? OpenedDatabase{copy, {}} : inMemory(spec);
+    opened.fellBack = true;
+    opened.file = mayTakeItLater ? first.db : nullptr;
+    return opened;
   }
   if (!first.damaged) {
     // Locked by another program or unreadable: the file may be perfectly good, so leave it.
     log::error(spec.what + " " + name + " cannot be opened (" + first.why + "); it is left as it is and " +
-               spec.lossNote);
-    return inMemory(spec);
+               spec.lossNote + " for this run only");
+    OpenedDatabase opened = inMemory(spec);
+    opened.fellBack = true;
+    return opened;
   }
 
   // Keep the damaged file for whoever wants to look at it, and start afresh beside it.
@@ -284,8 +299,10 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
   fs::rename(path, aside, ec);
   if (ec) {
     log::error(spec.what + " " + name + " is damaged (" + first.why + ") and cannot be moved aside to '" +
-               aside.string() + "' (" + ec.message() + "); " + spec.lossNote);
-    return inMemory(spec);
+               aside.string() + "' (" + ec.message() + "); " + spec.lossNote + " for this run only");
+    OpenedDatabase opened = inMemory(spec);
+    opened.fellBack = true;
+    return opened;
   }
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     fs::path side = path;
@@ -299,8 +316,10 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
   const Attempt fresh = openChecked(path.string(), spec, Access::ReadWrite);
   if (fresh.db && !fresh.unwritable) return {fresh.db, path};
   if (fresh.db) sqlite3_close(fresh.db);
-  log::error("a fresh file cannot be created at " + name + " (" + fresh.why + "); " + spec.lossNote);
-  return inMemory(spec);
+  log::error("a fresh file cannot be created at " + name + " (" + fresh.why + "); " + spec.lossNote + " for this run only");
+  OpenedDatabase opened = inMemory(spec);
+  opened.fellBack = true;
+  return opened;
 }
 
 OpenedDatabase copyDurableDatabase(const fs::path& path, const DatabaseSpec& spec) {
@@ -309,7 +328,7 @@ OpenedDatabase copyDurableDatabase(const fs::path& path, const DatabaseSpec& spe
   const Attempt source = openChecked(path.string(), spec, Access::ReadOnly);
   if (!source.db) {
     log::error(spec.what + " '" + path.string() + "' cannot be read (" + source.why + "); this run starts afresh and " +
-               spec.lossNote);
+               spec.lossNote + " for this run only");
     return inMemory(spec);
   }
   sqlite3* copy = copyIntoMemory(source.db, spec);

@@ -12,7 +12,8 @@ class UserFolderLock {
  public:
   static constexpr const char* kFileName = "picstack.lock";
 
-  // Tries to take the lock on `folder` (which must exist); never waits for it.
+  // Tries to take the lock on `folder` (which must exist); never waits for it. The lock file is
+  // opened without following a link, and anything but a regular file is refused (not held).
   explicit UserFolderLock(const std::filesystem::path& folder);
   ~UserFolderLock();  // gives the lock up
   UserFolderLock(const UserFolderLock&) = delete;

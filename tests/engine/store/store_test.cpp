@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -508,6 +511,53 @@ TEST(UserFolderLock, OneHolderAtATimeAcrossProcessesAndTheSecondLearnsWho) {
   EXPECT_FALSE(nowhere.held());
   EXPECT_FALSE(nowhere.takenByAnother());
   EXPECT_NE(nowhere.problem().find("No such file or directory"), std::string::npos) << nowhere.problem();
+}
+
+TEST(UserFolderLock, ALockFileThatIsALinkOrNoRegularFileIsRefusedAndNothingElseIsWritten) {
+  TempDir dir;
+  const fs::path lock = dir.path / UserFolderLock::kFileName;
+  const fs::path elsewhere = dir.path / "someone-elses.txt";
+  writeAll(elsewhere, "a file that is not the game's\n");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, lock); }, "is a symbolic link"},
+      {"a dangling link", [&] { fs::create_symlink(dir.path / "nowhere" , lock); }, "is a symbolic link"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
+      {"a folder", [&] { fs::create_directory(lock); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(lock);
+    c.make();
+    UserFolderLock taken(dir.path);
+    EXPECT_FALSE(taken.held());
+    EXPECT_FALSE(taken.takenByAnother());
+    EXPECT_NE(taken.problem().find(c.said), std::string::npos) << taken.problem();
+    EXPECT_EQ(readAll(elsewhere), "a file that is not the game's\n") << "the link led the write elsewhere";
+    EXPECT_FALSE(fs::exists(dir.path / "nowhere")) << "the dangling link's target was created";
+  }
+  fs::remove_all(lock);
+}
+
+TEST(UserFolderLock, WhatTheHoldersFileSaysIsQuotedEscapedUnlessItIsAProcessId) {
+  TempDir dir;
+  const fs::path lock = dir.path / UserFolderLock::kFileName;
+  writeAll(lock, "\x1b[31mred\nrm -rf /\x07");
+  // Another program holds the file's lock without writing its id into it.
+  const int fd = open(lock.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  UserFolderLock second(dir.path);
+  EXPECT_TRUE(second.takenByAnother());
+  EXPECT_NE(second.problem().find("is held by another process (the file holds '\\x1b[31mred\\nrm -rf /\\x07')"),
+            std::string::npos)
+      << second.problem();
+  EXPECT_EQ(second.problem().find('\n'), std::string::npos);
+  close(fd);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/backend/backend.h"
+
 namespace app {
 namespace {
 
@@ -13,13 +15,13 @@ bool parseCount(const std::string& text, long long& out) {
   return ec == std::errc() && ptr == end && out >= 0;
 }
 
-// "WxH" with both sides from 1 to 16384 pixels.
+// "WxH" with both sides from 1 to the largest drawing buffer's side.
 bool parseSize(const std::string& text, int& width, int& height) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return false;
   long long w = 0, h = 0;
   if (!parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h)) return false;
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  if (w < 1 || h < 1 || w > engine::kLargestDrawableSide || h > engine::kLargestDrawableSide) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -101,7 +103,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--size") {
       if (!value(v)) break;
       if (!parseSize(v, o.width, o.height)) {
-        result.error = "--size needs a width and height in pixels such as 540x960, not '" + v + "'";
+        result.error = "--size needs a width and height from 1 to " + std::to_string(engine::kLargestDrawableSide) +
+                       " pixels such as 540x960, not '" + v + "'";
         break;
       }
     } else {

@@ -25,6 +25,7 @@ struct Attempt {
   bool damaged = false;     // not a database, corrupt, or not ours (rather than locked or unreadable)
   bool unwritable = false;  // healthy and ours, but a write fails: db stays open to be copied
   bool ioError = false;     // the system failed a read or write (rather than the file being locked)
+  bool readOnlyPlace = false;  // the file or its folder may not be written (rather than being in use)
 };
 
 bool isDamage(int code) {
@@ -119,7 +120,9 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access ac
   const auto fail = [&](bool damaged, std::string why) {
     result.why = std::move(why);
     result.damaged = damaged;
-    result.ioError = db && (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_IOERR;
+    const int primary = db ? sqlite3_extended_errcode(db) & 0xFF : SQLITE_NOMEM;
+    result.ioError = primary == SQLITE_IOERR;
+    result.readOnlyPlace = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
     result.db = nullptr;
     sqlite3_close(db);
     return result;
@@ -259,7 +262,7 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
     if (alone.db) first = alone;
   }
   if (first.db && !first.unwritable) return {first.db, path};
-  if (!first.db && !first.damaged) {
+  if (!first.db && !first.damaged && first.readOnlyPlace) {
     // A folder that cannot be written (a read-only disk) cannot take the files a write-ahead file is
     // opened with: the file is read as it is, first through the index beside it if there is one.
     for (const Access access : {Access::ReadOnly, Access::Immutable}) {

@@ -74,6 +74,8 @@ class SqliteAnalyticsStore final : public AnalyticsStore {
   fs::path filePath_;  // the file asked for; empty for a log made in memory
   sqlite3_stmt* insertStmt_ = nullptr;
   sqlite3_stmt* selectStmt_ = nullptr;
+  int insertCode_ = SQLITE_OK;  // what SQLite said of the last insert that failed
+  std::string insertError_;
   log::FaultTally lost_{"an analytics event lost because the log's sequence of event numbers is used up"};
 };
 
@@ -109,6 +111,10 @@ bool SqliteAnalyticsStore::insert(const ProgressionEvent& event) {
   sqlite3_bind_text(insertStmt_, 3, event.wallTime.data(), static_cast<int>(event.wallTime.size()), SQLITE_TRANSIENT);
   sqlite3_bind_double(insertStmt_, 4, event.realtime);
   const bool ok = sqlite3_step(insertStmt_) == SQLITE_DONE;
+  if (!ok) {
+    insertCode_ = sqlite3_extended_errcode(db_);
+    insertError_ = sqlite3_errmsg(db_);
+  }
   sqlite3_reset(insertStmt_);
   sqlite3_clear_bindings(insertStmt_);
   return ok;
@@ -123,7 +129,7 @@ bool SqliteAnalyticsStore::append(const ProgressionEvent& event) {
   if (FallbackGroup* g = group(); g && g->inMemory()) g->tryWriteBack();
   else if (!g && path_.empty()) writeBack();
   if (insert(event)) return true;
-  if (sequenceExhausted(db_, kTable)) {
+  if (sequenceExhausted(db_, insertCode_, kTable)) {
     // No disk would help: the table numbers its rows, and the last number is taken.
     if (lost_.count())
       log::error(fmt::format("the analytics event {} '{}' is lost: the analytics log's sequence of event numbers is "
@@ -131,7 +137,7 @@ bool SqliteAnalyticsStore::append(const ProgressionEvent& event) {
                              toString(event.status), event.id));
     return false;
   }
-  const std::string why = sqlite3_errmsg(db_);
+  const std::string why = insertError_;
   if (path_.empty()) {
     log::error(fmt::format("the analytics event {} '{}' could not be written even in memory: {}",
                            toString(event.status), event.id, why));

@@ -238,8 +238,8 @@ bool writeBack(sqlite3* memory, sqlite3* file) {
   return sqlite3_backup_finish(backup) == SQLITE_OK;
 }
 
-bool sequenceExhausted(sqlite3* db, const std::string& table) {
-  if ((sqlite3_extended_errcode(db) & 0xFF) != SQLITE_FULL) return false;
+bool sequenceExhausted(sqlite3* db, int failure, const std::string& table) {
+  if ((failure & 0xFF) != SQLITE_FULL) return false;
   sqlite3_stmt* stmt = nullptr;
   bool exhausted = false;
   if (sqlite3_prepare_v2(db, "SELECT seq FROM sqlite_sequence WHERE name = ?1", -1, &stmt, nullptr) == SQLITE_OK) {

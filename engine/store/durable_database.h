@@ -54,8 +54,9 @@ sqlite3* copyIntoMemory(sqlite3* db, const DatabaseSpec& spec);
 // with the file as it was, when the file cannot take it (a disk still full).
 bool writeBack(sqlite3* memory, sqlite3* file);
 
-// Whether an insert into the table failed because its sequence of row numbers is used up (SQLite
-// calls that "database or disk is full" too).
-bool sequenceExhausted(sqlite3* db, const std::string& table);
+// Whether an insert into the table that failed with `failure` (its extended result code) did so
+// because the table's sequence of row numbers is used up (SQLite calls that "database or disk is
+// full" too).
+bool sequenceExhausted(sqlite3* db, int failure, const std::string& table);
 
 }  // namespace engine

@@ -251,6 +251,8 @@ void SqliteKeyValueStore::eraseText(std::string_view key) {
 }
 
 void SqliteKeyValueStore::sync() {
+  // Going to the background may be the run's last moment: one more try to save it.
+  if (fallbackGroup().inMemory()) fallbackGroup().tryWriteBack();
   if (!writeAhead_ || path_.empty()) return;
   // Every commit is already on the disk; the checkpoint copies the log into the file so that the log
   // stays short while the system may end the app without a word.

@@ -39,8 +39,11 @@ class BrowserKeyValueStore final : public KeyValueStore {
   // A text with a NUL character is refused with an error: the page's storage cannot keep one whole.
   void setText(std::string_view key, std::string_view value) override;
   void eraseText(std::string_view key) override;
-  // The page's storage keeps each entry as it is set: there is no log to copy anywhere.
-  void sync() override {}
+  // The page's storage keeps each entry as it is set: there is no log to copy anywhere. A store in
+  // memory tries once more to write the run back.
+  void sync() override {
+    if (fallbackGroup().inMemory()) fallbackGroup().tryWriteBack();
+  }
   const std::filesystem::path& path() const override { return noFile_; }
 
   void keepInMemory() override;

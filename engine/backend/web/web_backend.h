@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/backend/backend.h"
-#include "engine/backend/web/frame_clock.h"
+#include "engine/time/frame_clock.h"
 #include "engine/backend/web/page_geometry.h"
 #include "engine/backend/web/web_audio_device.h"
 #include "engine/backend/web/web_haptics_device.h"

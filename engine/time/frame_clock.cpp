@@ -1,4 +1,4 @@
-#include "engine/backend/web/frame_clock.h"
+#include "engine/time/frame_clock.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/backend/web/frame_clock.h"
+#include "engine/time/frame_clock.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 // What every backend provides to the engine: the one list a new platform implements. The engine
 // talks to the rest of itself; only the frame loop (engine.cpp) and the app reach a backend.
 //
-//   events     beginFrame: the pointer events and a quit request since the last frame
-//   clock      frameDelta and realtime
+//   events     beginFrame: what the platform said of its pointers since the last frame, translated
+//              into pointer reports (engine/input/pointer_tracker.h holds every rule of what they
+//              mean), and a quit request
+//   clock      frameDelta and realtime, as a FrameClock (engine/time/frame_clock.h) works them out
 //   screen     screenSize and safeArea, in pixels
 //   drawing    render: draws a finished RenderFrame (the engine built it; a backend never reads the
 //              scene); requestCapture and capture: the pixels of a drawn frame, for screenshots
@@ -11,7 +13,7 @@
 //   devices    audio and haptics output
 //   lifecycle  enteringBackground: tells the engine the moment the app goes to the background
 //
-// Three exist: headless (fixed 1/60 s steps, scripted fingers, recorded sound and haptics; it draws
+// Three exist: headless (fixed steps, scripted fingers, recorded sound and haptics; it draws
 // nothing and counts the frames it was given), SDL (a window and real devices) and the browser;
 // the last two share the GL ES 3.0 renderer of backend/gl.
 
@@ -24,7 +26,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/haptics/haptics_device.h"
-#include "engine/input/pointer_event.h"
+#include "engine/input/pointer_tracker.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/texture.h"
 
@@ -34,7 +36,7 @@ class Time;
 
 // What the backend gathered since the last frame.
 struct FrameInput {
-  std::vector<PointerEvent> pointers;
+  std::vector<PointerReport> pointers;
   bool quit = false;
 };
 
@@ -46,7 +48,7 @@ class Backend {
   virtual FrameInput beginFrame() = 0;
   // Unscaled seconds the new frame covers.
   virtual float frameDelta() = 0;
-  // Seconds of real time since the backend started.
+  // Seconds of real time since the first frame.
   virtual double realtime() = 0;
   // The screen (or window drawable) size in pixels.
   virtual glm::ivec2 screenSize() const = 0;

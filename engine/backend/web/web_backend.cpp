@@ -139,13 +139,12 @@ void WebBackend::registerCallbacks() {
     // A press places itself on the page as it is now (a turn may not have been told yet); moves
     // come too often to measure the page for each, and frames and resizes keep the geometry fresh.
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self.refreshGeometry();
-    const std::vector<WebTouch> changed = changedTouches(*event);
-    switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: self.pointers_.touchesStarted(changed, self.queued_); return EM_TRUE;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: self.pointers_.touchesMoved(changed, self.queued_); return EM_TRUE;
-      case EMSCRIPTEN_EVENT_TOUCHEND: self.pointers_.touchesEnded(changed, self.queued_); return EM_TRUE;
-      default: self.pointers_.touchesCancelled(changed, self.queued_); return EM_FALSE;
-    }
+    const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Start
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Move
+                             : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::End
+                                                                  : TouchPhase::Cancel;
+    reportTouches(phase, changedTouches(*event), self.geometry_, self.queued_);
+    return phase == TouchPhase::Cancel ? EM_FALSE : EM_TRUE;
   };
   emscripten_set_touchstart_callback(canvas, this, EM_FALSE, touch);
   emscripten_set_touchmove_callback(canvas, this, EM_FALSE, touch);
@@ -157,25 +156,26 @@ void WebBackend::registerCallbacks() {
   emscripten_set_mousedown_callback(canvas, this, EM_FALSE, [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
     auto& self = *static_cast<WebBackend*>(user);
     self.refreshGeometry();
-    self.pointers_.mousePressed(event->button, clientOf(*event), self.queued_);
+    reportMouse(MousePhase::Down, event->button, clientOf(*event), self.geometry_, self.queued_);
     return EM_TRUE;
   });
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                     [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
                                       auto& self = *static_cast<WebBackend*>(user);
-                                      self.pointers_.mouseMoved(clientOf(*event), self.queued_);
+                                      reportMouse(MousePhase::Move, event->button, clientOf(*event), self.geometry_,
+                                                  self.queued_);
                                       return EM_FALSE;
                                     });
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                   [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
                                     auto& self = *static_cast<WebBackend*>(user);
-                                    self.pointers_.mouseReleased(event->button, clientOf(*event), self.queued_);
+                                    reportMouse(MousePhase::Up, event->button, clientOf(*event), self.geometry_,
+                                                self.queued_);
                                     return EM_FALSE;
                                   });
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                [](int, const EmscriptenFocusEvent*, void* user) -> EM_BOOL {
-                                 auto& self = *static_cast<WebBackend*>(user);
-                                 self.pointers_.cancelAll(self.queued_);
+                                 static_cast<WebBackend*>(user)->queued_.push_back(PointerReport::cancelAll());
                                  return EM_FALSE;
                                });
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
@@ -212,7 +212,6 @@ void WebBackend::refreshGeometry() {
   if (geometry == geometry_ && drawableSize_ == geometry.drawableSize()) return;
   geometry_ = geometry;
   drawableSize_ = geometry.drawableSize();
-  pointers_.setGeometry(geometry_);
   int width = 0, height = 0;
   emscripten_get_canvas_element_size(options_.canvas.c_str(), &width, &height);
   // Setting the size clears the canvas, so only when it changes.
@@ -225,7 +224,7 @@ void WebBackend::setHidden(bool hidden) {
   if (hidden) {
     // The last moment to save: a phone may end a page in the background without another word.
     enteringBackground();
-    pointers_.cancelAll(queued_);
+    queued_.push_back(PointerReport::cancelAll());
     clock_.pause();
   } else {
     clock_.resume();
@@ -252,10 +251,8 @@ bool WebBackend::frameDue(int targetFrameRate) { return clock_.due(emscripten_ge
 
 FrameInput WebBackend::beginFrame() {
   refreshGeometry();
-  const double now = emscripten_get_now() / 1000.0;
-  stats_.frameMs = lastFrameAt_ > 0.0 ? (now - lastFrameAt_) * 1000.0 : 0.0;
-  lastFrameAt_ = now;
-  clock_.beginFrame(now);
+  clock_.beginFrame(emscripten_get_now() / 1000.0);
+  stats_.frameMs = clock_.interval() * 1000.0;
   FrameInput input;
   input.pointers.swap(queued_);
   return input;

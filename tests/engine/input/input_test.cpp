@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_input.h"
+#include "engine/time/frame_clock.h"
 #include "engine/scene/scene.h"
 #include "tests/support/test_engine.h"
 
@@ -36,7 +37,7 @@ TEST_F(InputTest, AFingerGoesDownMovesAndComesUpOverFrames) {
   EXPECT_EQ(f.lastScreenPosition, glm::vec2(100, 200));
   EXPECT_EQ(f.screenPosition, glm::vec2(130, 240));
   EXPECT_EQ(engine::screenDelta(input().fingers()), glm::vec2(30, 40));
-  EXPECT_FLOAT_EQ(f.age, engine::HeadlessBackend::kStep);
+  EXPECT_FLOAT_EQ(f.age, engine::FrameClock::kStep);
 
   t.frame();
   EXPECT_EQ(engine::screenDelta(input().fingers()), glm::vec2(0, 0));

@@ -97,6 +97,24 @@ TEST_F(SelectionTest, ATapWithinOneFrameSelectsAndReleases) {
   EXPECT_EQ(filtered(a), std::vector<int>{0});
 }
 
+// A press of a finger that is down, through the frame: sent twice, it keeps the piece; elsewhere, the
+// release was lost, so the piece is let go and the new press takes what is under it a frame later.
+TEST_F(SelectionTest, APressRepeatedElsewhereLetsThePieceGoAndTheNewPressTakesWhatIsUnderIt) {
+  engine::SceneObject& a = piece("a", {2.5f, 0.5f, 3.5f});
+  engine::SceneObject& b = piece("b", {6.5f, 0.5f, 3.5f});
+  record(a);
+  record(b);
+  t.backend.push({engine::PointerEvent::Type::Down, 0, pixelOf(a)});
+  t.frame();
+  t.backend.push({engine::PointerEvent::Type::Down, 0, pixelOf(a)});
+  t.frame();
+  t.backend.push({engine::PointerEvent::Type::Down, 0, pixelOf(b)});
+  t.frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"select a finger 0 frame 1", "release a finger 0 frame 3",
+                                              "select b finger 0 frame 4"}));
+  EXPECT_TRUE(b.getComponent<FingerSelectable>()->isSelectedBy(0));
+}
+
 TEST_F(SelectionTest, AFingerThatWentDownOnTheUiSelectsNothing) {
   engine::SceneObject& a = piece("a", {2.5f, 0.5f, 3.5f});
   record(a);

@@ -4,16 +4,15 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
 
 #include "engine/backend/gl/gl_api.h"
 #include "engine/backend/gl/gl_renderer.h"
 #include "engine/backend/gl/window_frame.h"
+#include "engine/backend/web/js_imports.h"
 #include "engine/core/log.h"
-
-extern "C" {
-void picstack_page_geometry(const char* selector, double* out);
-void picstack_page_event(const char* name);
-}
 
 namespace engine {
 namespace {
@@ -201,14 +200,18 @@ void WebBackend::registerCallbacks() {
 }
 
 void WebBackend::refreshGeometry() {
-  double values[9];
-  picstack_page_geometry(options_.canvas.c_str(), values);
-  PageGeometry geometry;
-  geometry.cssOrigin = {static_cast<float>(values[0]), static_cast<float>(values[1])};
-  geometry.cssSize = glm::max(glm::vec2(static_cast<float>(values[2]), static_cast<float>(values[3])), glm::vec2(1.0f));
-  geometry.pixelRatio = std::clamp(static_cast<float>(values[4]), 0.5f, std::max(options_.maxPixelRatio, 0.5f));
-  geometry.cssInsets = {static_cast<float>(values[5]), static_cast<float>(values[6]), static_cast<float>(values[7]),
-                        static_cast<float>(values[8])};
+  std::array<double, PageGeometry::kValueCount> values{};
+  const int measured = picstack_page_geometry(options_.canvas.c_str(), values.data(), static_cast<int>(values.size()));
+  if (measured != static_cast<int>(values.size())) {
+    if (!reportedGeometry_)
+      log::error(fmt::format("the page measures its canvas in {} numbers where the module reads {}; the canvas keeps "
+                             "its last size (web_page.js and PageGeometry::Value must list the same)",
+                             measured, values.size()));
+    reportedGeometry_ = true;
+    return;
+  }
+  PageGeometry geometry = PageGeometry::fromValues(values);
+  geometry.pixelRatio = std::clamp(geometry.pixelRatio, 0.5f, std::max(options_.maxPixelRatio, 0.5f));
   if (geometry == geometry_ && drawableSize_ == geometry.drawableSize()) return;
   geometry_ = geometry;
   drawableSize_ = geometry.drawableSize();

@@ -80,6 +80,7 @@ class WebBackend final : public Backend {
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
   bool firstFrameShown_ = false;
+  bool reportedGeometry_ = false;
 };
 
 }  // namespace engine

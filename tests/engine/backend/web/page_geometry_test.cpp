@@ -32,6 +32,16 @@ TEST(PageGeometry, PlacesViewportPointsInDrawingPixelsFromTheCanvasBottomLeft) {
   EXPECT_EQ((PageGeometry{{0, 0}, {0.0f, 0.0f}, 2.0f, {}}.drawableSize()), glm::ivec2(1, 1));
 }
 
+TEST(PageGeometry, IsReadFromThePagesNumbersInTheirOrder) {
+  const PageGeometry g = PageGeometry::fromValues({10.0, 20.0, 390.0, 844.0, 3.0, 47.0, 1.0, 34.0, 2.0});
+  EXPECT_EQ(g.cssOrigin, glm::vec2(10.0f, 20.0f));
+  EXPECT_EQ(g.cssSize, glm::vec2(390.0f, 844.0f));
+  EXPECT_FLOAT_EQ(g.pixelRatio, 3.0f);
+  EXPECT_EQ(g.cssInsets, glm::vec4(47.0f, 1.0f, 34.0f, 2.0f));
+  // A canvas the page has not laid out yet measures 0 x 0.
+  EXPECT_EQ(PageGeometry::fromValues({0.0, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0}).cssSize, glm::vec2(1.0f));
+}
+
 TEST(PageGeometry, TheSafeAreaKeepsClearOfTheInsetsRoundedInward) {
   PageGeometry g = phone();
   g.cssInsets = {47.0f, 0.0f, 34.0f, 0.0f};  // a notch at the top, the home bar at the bottom

@@ -5,7 +5,8 @@
 //   events     beginFrame: what the platform said of its pointers since the last frame, translated
 //              into pointer reports (engine/input/pointer_tracker.h holds every rule of what they
 //              mean), and a quit request
-//   clock      frameDelta and realtime, as a FrameClock (engine/time/frame_clock.h) works them out
+//   clock      beginFrame starts a frame of the frame clock (engine/time/frame_clock.h) the base class
+//              keeps, which answers frameDelta and realtime; a backend pauses it while the app is away
 //   screen     screenSize and safeArea, in pixels
 //   drawing    render: draws a finished RenderFrame (the engine built it; a backend never reads the
 //              scene); requestCapture and capture: the pixels of a drawn frame, for screenshots
@@ -29,6 +30,7 @@
 #include "engine/input/pointer_tracker.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/texture.h"
+#include "engine/time/frame_clock.h"
 
 namespace engine {
 
@@ -43,13 +45,16 @@ struct FrameInput {
 class Backend {
  public:
   virtual ~Backend() = default;
+  // A backend stands for the platform's one window, page or run: it is never copied.
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
 
-  // Collects the events that arrived since the last frame.
+  // Collects the events that arrived since the last frame, and starts the frame on the clock.
   virtual FrameInput beginFrame() = 0;
   // Unscaled seconds the new frame covers.
-  virtual float frameDelta() = 0;
-  // Seconds of real time since the first frame.
-  virtual double realtime() = 0;
+  float frameDelta() const { return clock_.delta(); }
+  // Seconds of real time counted from the first frame.
+  double realtime() const { return clock_.realtime(); }
   // The screen (or window drawable) size in pixels.
   virtual glm::ivec2 screenSize() const = 0;
   // The part of the screen clear of notches and rounded corners, in pixels with the origin at the
@@ -77,6 +82,11 @@ class Backend {
   void setBackgroundHandler(std::function<void()> handler) { backgroundHandler_ = std::move(handler); }
 
  protected:
+  explicit Backend(FrameClock::Mode clockMode) : clock_(clockMode) {}
+  // The frame clock every backend times its frames by.
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+
   // A backend calls this on the main thread as soon as it learns that the app goes to the
   // background, before it pauses: a phone may end a paused app without another word, so this is
   // the last moment to save.
@@ -85,6 +95,7 @@ class Backend {
   }
 
  private:
+  FrameClock clock_;
   std::function<void()> backgroundHandler_;
 };
 

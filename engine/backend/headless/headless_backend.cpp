@@ -3,7 +3,7 @@
 namespace engine {
 
 FrameInput HeadlessBackend::beginFrame() {
-  clock_.beginFrame(0.0);  // a fixed step needs no platform time
+  clock().beginFrame(0.0);  // a fixed step needs no platform time
   FrameInput input;
   input.pointers.swap(queued_);
   if (!scripted_.empty()) {

@@ -12,17 +12,15 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/headless/finger_script.h"
 #include "engine/backend/headless/recording_devices.h"
-#include "engine/time/frame_clock.h"
 
 namespace engine {
 
 class HeadlessBackend : public Backend {
  public:
-  explicit HeadlessBackend(glm::ivec2 screenSize = {1080, 1920}) : screenSize_(screenSize) {}
+  explicit HeadlessBackend(glm::ivec2 screenSize = {1080, 1920})
+      : Backend(FrameClock::Mode::FixedStep), screenSize_(screenSize) {}
 
   FrameInput beginFrame() override;
-  float frameDelta() override { return clock_.delta(); }
-  double realtime() override { return clock_.realtime(); }
   glm::ivec2 screenSize() const override { return screenSize_; }
   void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
   // A safe area to report instead of the whole screen (a notch, for tests); (0, 0, 0, 0): none.
@@ -52,7 +50,6 @@ class HeadlessBackend : public Backend {
   glm::ivec4 safeArea_{0};
   RecordingAudioDevice audio_;
   RecordingHapticsDevice haptics_;
-  FrameClock clock_{FrameClock::Mode::FixedStep};
   std::vector<PointerReport> queued_;
   std::deque<std::vector<PointerEvent>> scripted_;  // front: the next frame's
   long long framesRendered_ = 0;

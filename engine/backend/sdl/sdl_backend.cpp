@@ -104,7 +104,7 @@ struct SdlBackend::Impl {
 };
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl, bool fixedStep)
-    : impl_(std::move(impl)), clock_(fixedStep ? FrameClock::Mode::FixedStep : FrameClock::Mode::RealTime) {}
+    : Backend(fixedStep ? FrameClock::Mode::FixedStep : FrameClock::Mode::RealTime), impl_(std::move(impl)) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -166,8 +166,8 @@ void SdlBackend::refreshSizes() {
 void SdlBackend::setBackground(bool background) {
   backgrounded_ = background;
   if (impl_->sdlAudio) impl_->sdlAudio->setPaused(paused());
-  if (paused()) clock_.pause();
-  else clock_.resume();
+  if (paused()) clock().pause();
+  else clock().resume();
 }
 
 void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
@@ -214,8 +214,8 @@ FrameInput SdlBackend::beginFrame() {
   refreshSizes();
 
   impl_->lastFrame = SDL_GetPerformanceCounter();
-  clock_.beginFrame(static_cast<double>(impl_->lastFrame - impl_->start) / static_cast<double>(impl_->frequency));
-  stats_.frameMs = clock_.interval() * 1000.0;
+  clock().beginFrame(static_cast<double>(impl_->lastFrame - impl_->start) / static_cast<double>(impl_->frequency));
+  stats_.frameMs = clock().interval() * 1000.0;
   return input;
 }
 

@@ -14,7 +14,6 @@
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_haptics_device.h"
 #include "engine/render/render_stats.h"
-#include "engine/time/frame_clock.h"
 
 union SDL_Event;
 
@@ -43,12 +42,8 @@ class SdlBackend final : public Backend {
   // Null, with the reason in `error`, when SDL, the window or every GL context fails.
   static std::unique_ptr<SdlBackend> create(const SdlBackendOptions& options, std::string* error = nullptr);
   ~SdlBackend() override;
-  SdlBackend(const SdlBackend&) = delete;
-  SdlBackend& operator=(const SdlBackend&) = delete;
 
   FrameInput beginFrame() override;
-  float frameDelta() override { return clock_.delta(); }
-  double realtime() override { return clock_.realtime(); }
   glm::ivec2 screenSize() const override { return drawableSize_; }
   void render(const RenderFrame& frame) override;
   void requestCapture() override { captureNext_ = true; }
@@ -74,7 +69,6 @@ class SdlBackend final : public Backend {
 
   std::unique_ptr<Impl> impl_;
   glm::ivec2 drawableSize_{1, 1};
-  FrameClock clock_;
   bool backgrounded_ = false;
   bool minimised_ = false;
   RenderStats stats_;

@@ -73,7 +73,7 @@ struct WebBackend::Impl {
 };
 
 WebBackend::WebBackend(const WebBackendOptions& options, std::unique_ptr<Impl> impl)
-    : options_(options), impl_(std::move(impl)) {}
+    : Backend(FrameClock::Mode::RealTime), options_(options), impl_(std::move(impl)) {}
 
 WebBackend::~WebBackend() {
   const char* canvas = options_.canvas.c_str();
@@ -223,14 +223,14 @@ void WebBackend::refreshGeometry() {
 }
 
 void WebBackend::setHidden(bool hidden) {
-  if (hidden == clock_.paused()) return;
+  if (hidden == clock().paused()) return;
   if (hidden) {
     // The last moment to save: a phone may end a page in the background without another word.
     enteringBackground();
     queued_.push_back(PointerReport::cancelAll());
-    clock_.pause();
+    clock().pause();
   } else {
-    clock_.resume();
+    clock().resume();
   }
   audio_.setHidden(hidden);
 }
@@ -250,12 +250,12 @@ void WebBackend::restoreContext() {
   else log::error("the WebGL context came back, but " + why + "; nothing is drawn");
 }
 
-bool WebBackend::frameDue(int targetFrameRate) { return clock_.due(emscripten_get_now() / 1000.0, targetFrameRate); }
+bool WebBackend::frameDue(int targetFrameRate) { return clock().due(emscripten_get_now() / 1000.0, targetFrameRate); }
 
 FrameInput WebBackend::beginFrame() {
   refreshGeometry();
-  clock_.beginFrame(emscripten_get_now() / 1000.0);
-  stats_.frameMs = clock_.interval() * 1000.0;
+  clock().beginFrame(emscripten_get_now() / 1000.0);
+  stats_.frameMs = clock().interval() * 1000.0;
   FrameInput input;
   input.pointers.swap(queued_);
   return input;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/backend/backend.h"
-#include "engine/time/frame_clock.h"
 #include "engine/backend/web/page_geometry.h"
 #include "engine/backend/web/web_audio_device.h"
 #include "engine/backend/web/web_haptics_device.h"
@@ -37,15 +36,11 @@ class WebBackend final : public Backend {
   // do not build on it.
   static std::unique_ptr<WebBackend> create(const WebBackendOptions& options, std::string* error = nullptr);
   ~WebBackend() override;
-  WebBackend(const WebBackend&) = delete;
-  WebBackend& operator=(const WebBackend&) = delete;
 
   // Whether this animation frame runs an engine frame at the target frame rate.
   bool frameDue(int targetFrameRate);
 
   FrameInput beginFrame() override;
-  float frameDelta() override { return clock_.delta(); }
-  double realtime() override { return clock_.realtime(); }
   glm::ivec2 screenSize() const override { return drawableSize_; }
   glm::ivec4 safeArea() const override { return geometry_.safeArea(); }
   void render(const RenderFrame& frame) override;
@@ -70,7 +65,6 @@ class WebBackend final : public Backend {
 
   WebBackendOptions options_;
   std::unique_ptr<Impl> impl_;
-  FrameClock clock_;
   PageGeometry geometry_;
   glm::ivec2 drawableSize_{1, 1};
   std::vector<PointerReport> queued_;

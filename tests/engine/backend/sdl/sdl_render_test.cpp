@@ -13,6 +13,7 @@
 #include "engine/render/meshes.h"
 #include "engine/time/frame_clock.h"
 #include "tests/engine/render/demo_scene.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -20,15 +21,9 @@ using engine::Color;
 using engine::SdlBackend;
 using render_testing::buildDemoScene;
 
-// Renders through SDL's offscreen driver unless the caller chose a video driver.
 std::unique_ptr<SdlBackend> makeBackend(glm::ivec2 size, std::string& why, bool fixedStep = true) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::SdlBackendOptions options;
-  options.windowSize = size;
-  options.hidden = true;
+  engine::SdlBackendOptions options = testing_support::testWindow(size);
   options.fixedStep = fixedStep;
-  options.audio = false;
-  options.haptics = false;
   return SdlBackend::create(options, &why);
 }
 

@@ -42,8 +42,12 @@ class HeadlessBackend : public Backend {
   void play(const FingerScript& script);
   // A press and release at a point: down in the next frame, up in the one after.
   void tap(glm::vec2 position, int finger = 0) { play(FingerScript(finger).down(position).up()); }
-  // The app goes to the background now, as a phone's home button sends it there.
-  void enterBackground() const { enteringBackground(); }
+  // The app goes to the background now, as a phone's home button sends it there: the engine hears
+  // of it at once, and the system takes every finger away with the next frame.
+  void enterBackground() {
+    enteringBackground();
+    queued_.push_back(PointerReport::cancelAll());
+  }
 
  private:
   glm::ivec2 screenSize_;

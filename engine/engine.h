@@ -24,6 +24,7 @@ class HapticsDevice;
 class Input;
 class KeyValueStore;
 class Physics;
+class PointerTracker;
 class Renderers;
 struct RenderFrame;
 class RoutineRunner;
@@ -74,8 +75,8 @@ class Engine {
   Analytics& analytics() const { return *analytics_; }
   Social& social() const { return *social_; }
 
-  // Adds a pointer event to the next frame's input, after the backend's own: scripted players drive
-  // fingers the same way whatever the backend.
+  // Adds a finger event to the next frame's input, after the backend's own and by the same rules:
+  // scripted players drive fingers the same way whatever the backend.
   void queuePointer(const PointerEvent& event);
 
   // Run when the app goes to the background, between two frames, before the backend pauses: what
@@ -105,6 +106,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Renderers> renderers_;
   std::unique_ptr<Cameras> cameras_;
+  std::unique_ptr<PointerTracker> pointerTracker_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Haptics> haptics_;

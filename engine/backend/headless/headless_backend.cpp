@@ -3,11 +3,11 @@
 namespace engine {
 
 FrameInput HeadlessBackend::beginFrame() {
-  ++frames_;
+  clock().beginFrame(0.0);  // a fixed step needs no platform time
   FrameInput input;
   input.pointers.swap(queued_);
   if (!scripted_.empty()) {
-    input.pointers.insert(input.pointers.end(), scripted_.front().begin(), scripted_.front().end());
+    for (const PointerEvent& event : scripted_.front()) input.pointers.push_back(PointerReport::of(event));
     scripted_.pop_front();
   }
   return input;

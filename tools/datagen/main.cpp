@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     if (!writePng(root / "Pictures" / fmt::format("Filler_{:02}.png", plan.index), datagen::paintFillerTile(plan.picture)))
       return 1;
     std::printf("level %2d: %d x %d cells, %2zu stacks to place, %2zu standing, %s picture\n", plan.index,
-                plan.interiorColumns, plan.interiorRows, layout.levelData.size(), layout.fullSlots.size(),
+                plan.interiorColumns, plan.interiorRows, layout.LevelData.size(), layout.FullSlots.size(),
                 datagen::themeName(plan.picture.theme));
   }
   if (!writeText(root / "LevelDatas" / "Camera.json", datagen::cameraJson(plans))) return 1;

@@ -304,10 +304,13 @@ void DragLevelManager::PlaceCamera() {
     placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
     placement.orthographicSize = data->OSize;
   } else {
-    engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is framed "
-                                     "by the default placement. Add an entry for that size",
-                                     file, _rows, _columns),
-                         &sceneObject());
+    // The camera file is written for the shipped levels' sizes; a player's board of another size
+    // is framed by the same rule without it.
+    if (!IsPlayerLevel())
+      engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is "
+                                       "framed by the default placement. Add an entry for that size",
+                                       file, _rows, _columns),
+                           &sceneObject());
     placement = DefaultCameraPlacement(_rows, _columns);
   }
   engine::Transform& t = camera->sceneObject().transform();

@@ -131,7 +131,7 @@ engine::Bitmap PlayerFillerTile(const std::vector<float>& colour) {
   const float b = colour.size() == 3 ? colour[2] : 0.8f;
   // The picture's own mean colour, lightened towards a soft grey so the board stands out from it,
   // under a gentle wave and two rows of dots that repeat without a seam.
-  const auto base = [](float c) { return c * 0.45f + 0.72f * 0.55f; };
+  const auto base = [](float c) { return c * 0.6f + 0.75f * 0.4f; };
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       const float wave = 0.5f + 0.25f * std::sin(x * 2.0f * kPi / kSize) * std::sin(y * 2.0f * kPi / kSize);

@@ -234,6 +234,12 @@ PictureRead decodePicture(std::string_view bytes, const PictureLimits& limits) {
       return read;
     }
   } else if (isJpeg(bytes)) {
+    // Its structure first: a header cut short is told as such, not as an unknown kind of file.
+    const JpegWalk walk = walkJpeg(bytes);
+    if (walk.problem) {
+      read.problem = *walk.problem;
+      return read;
+    }
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytesOf(bytes), static_cast<int>(bytes.size()), &width, &height, &channels)) {
       read.problem = std::string("it is damaged: its header cannot be read (") +
@@ -242,11 +248,6 @@ PictureRead decodePicture(std::string_view bytes, const PictureLimits& limits) {
     }
     if (auto problem = sizeProblem(width, height, limits)) {
       read.problem = *problem;
-      return read;
-    }
-    const JpegWalk walk = walkJpeg(bytes);
-    if (walk.problem) {
-      read.problem = *walk.problem;
       return read;
     }
     orientation = walk.orientation;

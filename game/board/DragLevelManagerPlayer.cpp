@@ -23,8 +23,8 @@ bool DragLevelManager::StartPlayerLevel() {
   // What the drag manager does for a level that gives way to another: a demonstration or a hint
   // under way ends, and a held stack is let go.
   Broadcast(EventRestartLevel());
-  const bool wasPlayerLevel = IsPlayerLevel();
-  if (!wasPlayerLevel && !_pieces.empty()) OnLevelSetAside.invoke(&sceneObject());
+  // Not cleared: a numbered level's saved progress (written at its last landing) stays, and brings
+  // the level back as it was left once the picture's level is won.
   DestroyLevel();
   if (BuildPlayerLevel(false)) return true;
   // A picture's level that was in play gave its own way to the one that failed; the numbered

@@ -160,6 +160,9 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
   // The level was cleared for another (restart, retry, next level).
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
+  // The numbered level is put aside for the player's level, still standing as it is; it is picked
+  // up as it was left once that is won.
+  engine::Listeners<> OnLevelSetAside{"an OnLevelSetAside listener"};
 
 
  protected:

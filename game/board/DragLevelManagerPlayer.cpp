@@ -23,8 +23,10 @@ bool DragLevelManager::StartPlayerLevel() {
   // What the drag manager does for a level that gives way to another: a demonstration or a hint
   // under way ends, and a held stack is let go.
   Broadcast(EventRestartLevel());
-  // Not cleared: a numbered level's saved progress (written at its last landing) stays, and brings
-  // the level back as it was left once the picture's level is won.
+  // Not cleared: a numbered level's saved progress stays and brings the level back as it was left
+  // once the picture's level is won. One not yet saved (no stack has landed) is saved now, so that it
+  // comes back as the same attempt, not as a new start.
+  if (!IsPlayerLevel() && !_pieces.empty()) OnLevelSetAside.invoke(&sceneObject());
   DestroyLevel();
   if (BuildPlayerLevel(false)) return true;
   // A picture's level that was in play gave its own way to the one that failed; the numbered

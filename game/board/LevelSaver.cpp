@@ -25,6 +25,9 @@ void LevelSaver::onStart() {
   board->OnLevelCleared.add([self] {
     if (LevelSaver* saver = self.get()) saver->Clear();
   });
+  board->OnLevelSetAside.add([self] {
+    if (LevelSaver* saver = self.get()) saver->Save();
+  });
 
   // Every landing is saved already; this catches what a landing's save missed, and the engine then
   // makes the store safe from a power cut. A level still as it was dealt needs no save: it is dealt

@@ -12,10 +12,20 @@
 
 namespace tq::vorn::game {
 
+std::string PictureName(const engine::GivenFile& file) {
+  constexpr std::size_t kLongest = 32;  // bytes kept of a longer name, ending it
+  std::string name = file.name.empty() ? file.path.filename().string() : file.name;
+  if (name.size() <= kLongest + 3) return name;
+  std::size_t from = name.size() - kLongest;
+  // Never inside a character: UTF-8 continuation bytes are 10xxxxxx.
+  while (from < name.size() && (static_cast<unsigned char>(name[from]) & 0xC0) == 0x80) ++from;
+  return "..." + name.substr(from);
+}
+
 PictureImport ImportPlayerPicture(engine::Engine& engine, GameModel& model, const engine::GivenFile& file,
                                   std::optional<PlayerBoardSize> board) {
   PictureImport result;
-  const std::string name = file.name.empty() ? file.path.filename().string() : file.name;
+  const std::string name = PictureName(file);
   const auto refuse = [&](const std::string& why) {
     result.message = fmt::format("'{}' cannot be played: {}", name, why);
     engine::log::warning(result.message);

@@ -26,6 +26,10 @@ struct PictureImport {
   std::string message;
 };
 
+// The name a picture is told by: its given name (else its file's), a long one cut to its last
+// characters ("...20240612_183011.jpg"), so that a message stays readable on a phone.
+std::string PictureName(const engine::GivenFile& file);
+
 PictureImport ImportPlayerPicture(engine::Engine& engine, GameModel& model, const engine::GivenFile& file,
                                   std::optional<PlayerBoardSize> board = std::nullopt);
 

@@ -27,7 +27,7 @@ void PlayerPictures::PickPicture() {
 void PlayerPictures::Give(const engine::GivenFile& file) {
   // Making a level of a large photo takes a moment: the player sees first that it is coming.
   if (!file.path.empty())
-    OnMessage.invoke(&sceneObject(), fmt::format("Making a level of '{}'...", file.name.empty() ? file.path.filename().string() : file.name));
+    OnMessage.invoke(&sceneObject(), fmt::format("Making a level of '{}'...", PictureName(file)));
   waiting_.push_back(file);
 }
 
@@ -45,7 +45,7 @@ void PlayerPictures::onUpdate() {
     return;
   }
   // The board shows the picture now: the word that it was coming has done its work.
-  OnMessage.invoke(&sceneObject(), board->StartPlayerLevel() ? std::string() : fmt::format("'{}' cannot be played", file.name));
+  OnMessage.invoke(&sceneObject(), board->StartPlayerLevel() ? std::string() : fmt::format("'{}' cannot be played", PictureName(file)));
 }
 
 }  // namespace tq::vorn::game

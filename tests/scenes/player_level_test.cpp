@@ -265,6 +265,18 @@ TEST(PlayerLevelScene, APictureThatCannotBePlayedIsNamedAndTheLevelInPlayGoesOn)
     EXPECT_EQ(game.stacks(), left);
     EXPECT_FALSE(pictureFilesLeft(user.path));
   }
+  // A long name is told by its end, never cut inside a character.
+  const std::string longName = "Ferien am Meer mit der ganzen Familie \u2013 Tag 3 \u2013 Strand.txt";
+  game.backend().giveFile({pictures.path / "notes.txt", longName, {}});
+  game.frames(3);
+  const std::string told = game.notice();
+  ASSERT_EQ(told.rfind("'...", 0), 0u) << told;
+  const std::size_t end = told.find("' cannot be played: it is not a PNG or JPEG picture");
+  ASSERT_NE(end, std::string::npos) << told;
+  EXPECT_LE(end, 40u);
+  EXPECT_EQ(longName.substr(longName.size() - (end - 4)), told.substr(4, end - 4));
+  EXPECT_NE(static_cast<unsigned char>(told[4]) & 0xC0, 0x80) << "cut inside a character";
+
   // The notice goes after a few seconds; play goes on to the level's win.
   game.frames(300);
   EXPECT_EQ(game.notice(), "");

@@ -100,12 +100,15 @@ glm::ivec2 Engine::screenSize() const { return backend_.screenSize(); }
 glm::ivec4 Engine::safeArea() const { return backend_.safeArea(); }
 AudioDevice& Engine::audioDevice() const { return backend_.audio(); }
 HapticsDevice& Engine::hapticsDevice() const { return backend_.haptics(); }
+bool Engine::openPicturePicker() const { return backend_.openPicturePicker(); }
+void Engine::userFilesWritten() const { backend_.userFilesWritten(); }
 
 // The frame order. This is the one place it is written down; everything else follows it.
 //    1. input         the backend's pointer reports, then the events queued with queuePointer, become
 //                     finger events by the pointer tracker's rules; the UI takes them first (presses,
 //                     releases, its clicks' listeners run here), then they become this frame's
-//                     fingers; the SDK layers deliver the answers that are due
+//                     fingers; files the player gave the game go to their listeners; the SDK layers
+//                     deliver the answers that are due
 //    2. starts        first-frame steps of components enabled since the last pass
 //    3. updates       per-frame steps, in the order the components were added
 //    4. routines      waits for the next frame, game time, real time and conditions
@@ -128,6 +131,7 @@ void Engine::runFrame() {
   time_.beginFrame(backend_.frameDelta(), backend_.realtime());
   ui_->processPointers(pointers);
   input_->beginFrame(pointers);
+  for (const GivenFile& file : backend_.takeGivenFiles()) onFileGiven_.invoke(nullptr, file);
   social_->tick();
   scene_->runStarts();
   scene_->runUpdates();

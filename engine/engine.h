@@ -35,6 +35,7 @@ class TweenRunner;
 class Ui;
 class UserFolderLock;
 struct PointerEvent;
+struct GivenFile;
 
 struct EngineOptions {
   std::filesystem::path dataPath;  // the read-only data folder
@@ -83,6 +84,14 @@ class Engine {
   // must survive being ended there is saved here. The store is made safe from a power cut after them.
   Listeners<>& onEnterBackground() { return onEnterBackground_; }
 
+  // Files the player gave the game (dropped on the window, picked in the page), delivered in the
+  // frame's input step.
+  Listeners<const GivenFile&>& onFileGiven() { return onFileGiven_; }
+  // Opens the platform's picture picker; false where there is none (Backend::openPicturePicker).
+  bool openPicturePicker() const;
+  // Tells the platform that files of the user folder were written, so that they last.
+  void userFilesWritten() const;
+
   // Runs one frame.
   void runFrame();
   // The draw list of the last frame, as the backend was given it.
@@ -119,6 +128,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::vector<PointerEvent> queuedPointers_;
   Listeners<> onEnterBackground_{"a listener of the app going to the background"};
+  Listeners<const GivenFile&> onFileGiven_{"a listener of a file given to the game"};
   bool quit_ = false;
 
   void enterBackground();

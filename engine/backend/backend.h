@@ -13,13 +13,16 @@
 //   pacing     endFrame: presents and waits as long as the target frame rate asks
 //   devices    audio and haptics output
 //   lifecycle  enteringBackground: tells the engine the moment the app goes to the background
+//   files      takeGivenFiles: files the player gave the game; openPicturePicker; userFilesWritten
 //
 // Three exist: headless (fixed steps, scripted fingers, recorded sound and haptics; it draws
 // nothing and counts the frames it was given), SDL (a window and real devices) and the browser;
 // the last two share the GL ES 3.0 renderer of backend/gl.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,13 @@ class Time;
 struct FrameInput {
   std::vector<PointerReport> pointers;
   bool quit = false;
+};
+
+// A file the player gave the game: dropped on the window, or picked in the page's photo picker.
+struct GivenFile {
+  std::filesystem::path path;  // where it can be read; empty when the platform could not take it
+  std::string name;            // what the player knows it as ("IMG_1234.jpg")
+  std::string problem;         // why the platform could not take it, when there is no path
 };
 
 class Backend {
@@ -76,6 +86,15 @@ class Backend {
   // Sound and haptic output.
   virtual AudioDevice& audio() = 0;
   virtual HapticsDevice& haptics() = 0;
+
+  // The files the player gave the game since the last call.
+  virtual std::vector<GivenFile> takeGivenFiles() { return {}; }
+  // Opens the platform's picture picker (in the page: the phone's camera and gallery); the picture
+  // picked comes back as a given file. False where there is none (a desktop takes dropped files).
+  virtual bool openPicturePicker() { return false; }
+  // Files of the user folder were written: a platform whose folder lives in memory (the page's)
+  // copies them to its lasting storage.
+  virtual void userFilesWritten() {}
 
   // The engine's answer to the app going to the background (the home button, another app in front,
   // a hidden browser tab), set while an engine runs on this backend.

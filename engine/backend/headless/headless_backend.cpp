@@ -13,6 +13,14 @@ FrameInput HeadlessBackend::beginFrame() {
   return input;
 }
 
+bool HeadlessBackend::openPicturePicker() {
+  ++pickerRequests_;
+  if (!picker_) return false;
+  // A picker answers after the frame that opened it, as a page's does.
+  if (std::optional<GivenFile> picked = picker_()) givenFiles_.push_back(std::move(*picked));
+  return true;
+}
+
 void HeadlessBackend::play(const FingerScript& script) {
   const auto& frames = script.frames();
   if (scripted_.size() < frames.size()) scripted_.resize(frames.size());

@@ -7,6 +7,9 @@
 // backend counts the frames it was handed, unless told that nobody looks (setDrawsFrames(false)).
 
 #include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/backend.h"
@@ -49,12 +52,27 @@ class HeadlessBackend : public Backend {
     queued_.push_back(PointerReport::cancelAll());
   }
 
+  // A file the player gives the game with the next frame, as a drop on a window does.
+  void giveFile(GivenFile file) { givenFiles_.push_back(std::move(file)); }
+  std::vector<GivenFile> takeGivenFiles() override { return std::exchange(givenFiles_, {}); }
+  // A picker answers the request with a file of its choice (nothing: no file was picked); without
+  // one the backend has no picker. Either way the requests are counted.
+  void setPicturePicker(std::function<std::optional<GivenFile>()> picker) { picker_ = std::move(picker); }
+  bool openPicturePicker() override;
+  int picturePickerRequests() const { return pickerRequests_; }
+  int userFilesWrites() const { return userFilesWrites_; }
+  void userFilesWritten() override { ++userFilesWrites_; }
+
  private:
   glm::ivec2 screenSize_;
   glm::ivec4 safeArea_{0};
   RecordingAudioDevice audio_;
   RecordingHapticsDevice haptics_;
   std::vector<PointerReport> queued_;
+  std::vector<GivenFile> givenFiles_;
+  std::function<std::optional<GivenFile>()> picker_;
+  int pickerRequests_ = 0;
+  int userFilesWrites_ = 0;
   std::deque<std::vector<PointerEvent>> scripted_;  // front: the next frame's
   long long framesRendered_ = 0;
   bool drawsFrames_ = true;

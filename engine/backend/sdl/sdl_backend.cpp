@@ -196,6 +196,13 @@ void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
       }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSizes();
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        const std::filesystem::path path(event.drop.file);
+        dropped_.push_back({path, path.filename().string(), {}});
+        SDL_free(event.drop.file);
+      }
+      break;
     default:
       break;
   }

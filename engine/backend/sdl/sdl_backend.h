@@ -7,6 +7,7 @@
 // Without a display, SDL_VIDEODRIVER=offscreen renders through Mesa's EGL on the software rasteriser.
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "engine/backend/backend.h"
@@ -51,6 +52,8 @@ class SdlBackend final : public Backend {
   void endFrame(const Time& time) override;
   AudioDevice& audio() override;
   HapticsDevice& haptics() override;
+  // Files dropped on the window.
+  std::vector<GivenFile> takeGivenFiles() override { return std::exchange(dropped_, {}); }
 
   // Waits until the GPU has drawn every frame handed over so far.
   void finishDrawing();
@@ -74,6 +77,7 @@ class SdlBackend final : public Backend {
   RenderStats stats_;
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
+  std::vector<GivenFile> dropped_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Every function the module imports from the page's JavaScript, declared once: web_page.js,
-// web_storage.js and web_audio.js define them (linked with --js-library). How values cross:
+// web_storage.js, web_audio.js and web_files.js define them (linked with --js-library). How values cross:
 //
 //   strings   in: NUL-terminated UTF-8 the callee reads before it returns. Out: a `char*` the page
 //             allocated with malloc, which the caller frees; null means none.
@@ -54,5 +54,13 @@ int picstack_audio_play(const char* path, double volume, int loop);
 void picstack_audio_stop(int voice);
 // The page was hidden (1) or shown (0): every sound holds while it is away.
 void picstack_audio_set_hidden(int hidden);
+
+// The page's files (web_files.js).
+
+// Opens the photo picker for a picture of at most `maxBytes`; 0 where the page has none. The
+// picture comes back through picstack_picture_picked.
+int picstack_files_open_picker(double maxBytes);
+// Copies the user folder from the module's memory to IndexedDB, in the background.
+void picstack_files_save_user_folder();
 
 }  // extern "C"

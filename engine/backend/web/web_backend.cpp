@@ -12,6 +12,7 @@
 #include "engine/backend/gl/gl_renderer.h"
 #include "engine/backend/gl/window_frame.h"
 #include "engine/backend/web/js_imports.h"
+#include "engine/backend/web/web_files.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -272,5 +273,9 @@ void WebBackend::render(const RenderFrame& frame) {
     picstack_page_event("first-frame");
   }
 }
+
+std::vector<GivenFile> WebBackend::takeGivenFiles() { return web_files::takePicked(); }
+bool WebBackend::openPicturePicker() { return web_files::openPicker(); }
+void WebBackend::userFilesWritten() { web_files::saveUserFolder(); }
 
 }  // namespace engine

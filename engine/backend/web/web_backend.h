@@ -50,6 +50,10 @@ class WebBackend final : public Backend {
   void endFrame(const Time&) override {}
   AudioDevice& audio() override { return audio_; }
   HapticsDevice& haptics() override { return haptics_; }
+  // The page's photo picker and the user folder over IndexedDB (web_files.h).
+  std::vector<GivenFile> takeGivenFiles() override;
+  bool openPicturePicker() override;
+  void userFilesWritten() override;
 
   const RenderStats& renderStats() const { return stats_; }
 

@@ -111,7 +111,7 @@ bool DragLevelManager::ResumeSavedLevel() {
 
   _levelSource = std::move(loaded.source);
   const WrapperLevelData& record = *loaded.record;
-  if (!BuildLevel(record, &saved)) {
+  if (!BuildLevel(record, PicturesOf(record), &saved)) {
     _gameModel->ClearLevelInProgress();
     return true;
   }

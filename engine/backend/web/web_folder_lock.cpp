@@ -5,29 +5,27 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/backend/web/js_imports.h"
 #include "engine/store/user_folder_lock.h"
-
-extern "C" {
-int picstack_tab_lock_state(char** holder);
-}
 
 namespace engine {
 
 UserFolderLock::UserFolderLock(const std::filesystem::path& folder) : path_(folder / kFileName) {
-  char* holder = nullptr;
-  switch (picstack_tab_lock_state(&holder)) {
+  switch (picstack_tab_lock_state()) {
     case 0:
       fd_ = 0;
       break;
-    case 1:
+    case 1: {
       takenByAnother_ = true;
+      char* holder = picstack_tab_lock_holder();
       problem_ = "the page's storage is held by " + std::string(holder ? holder : "another tab of this page");
+      std::free(holder);
       break;
+    }
     default:
       problem_ = "this browser gives no way to tell another tab of this page (no Web Locks, no storage)";
       break;
   }
-  std::free(holder);
 }
 
 // The browser gives the lock up with the tab.

@@ -94,16 +94,16 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // 0: this tab holds the lock; 1: another tab does (*holder gets who, a C string the caller
-  // frees); 2: the browser gives no way to tell.
-  picstack_tab_lock_state__deps: ['$PicstackTabLock', '$picstackCString'],
-  picstack_tab_lock_state: function(holder) {
+  // 0: this tab holds the lock; 1: another tab does; 2: the browser gives no way to tell.
+  picstack_tab_lock_state__deps: ['$PicstackTabLock'],
+  picstack_tab_lock_state: function() {
     var state = PicstackTabLock.state;
-    if (state === 'taken') {
-      HEAPU32[holder >> 2] = picstackCString(PicstackTabLock.holder);
-      return 1;
-    }
-    HEAPU32[holder >> 2] = 0;
-    return state === 'held' ? 0 : 2;
+    return state === 'held' ? 0 : state === 'taken' ? 1 : 2;
+  },
+
+  // Who holds the lock when another tab does, or null.
+  picstack_tab_lock_holder__deps: ['$PicstackTabLock', '$picstackCString'],
+  picstack_tab_lock_holder: function() {
+    return PicstackTabLock.state === 'taken' ? picstackCString(PicstackTabLock.holder) : 0;
   },
 });

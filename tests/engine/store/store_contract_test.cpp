@@ -380,9 +380,13 @@ TYPED_TEST(StoreContract, AFullDiskLeavesTheRunInMemoryWithEverythingAndTheValue
     EXPECT_EQ(stores.durableText("LevelInProgress"), "saved on 4");
     EXPECT_EQ(stores.durableText("Other"), "kept");
     // The value whose write failed is the one the store holds.
-    if (r.write == refused[0].write) EXPECT_EQ(store->getInt("Level"), 5);
-    if (r.write == refused[1].write) EXPECT_EQ(text, std::string(20000, 'n'));
-    if (r.write == refused[2].write) EXPECT_EQ(text, std::nullopt);
+    if (r.write == refused[0].write) {
+      EXPECT_EQ(store->getInt("Level"), 5);
+    } else if (r.write == refused[1].write) {
+      EXPECT_EQ(text, std::string(20000, 'n'));
+    } else {
+      EXPECT_EQ(text, std::nullopt);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "app/web_query.h"
 #include "engine/backend/web/console_sink.h"
+#include "engine/backend/web/js_imports.h"
 #include "engine/backend/web/web_backend.h"
 #include "engine/backend/web/web_incoming.h"
 #include "engine/core/log.h"
@@ -30,16 +31,9 @@
 #include "scenes/play/scene_probe.h"
 #include "scenes/scenes.h"
 
-extern "C" {
-char* picstack_page_query();
-void picstack_page_fail(const char* message);
-void picstack_page_event(const char* name);
-void picstack_page_wait(const char* files);
-}
-
 namespace {
 
-// Where the page's preload puts the data folder, and the folder the store's keys are named after.
+// Where the page puts the data folder (page/delivery.js), and the folder the store's keys are named after.
 constexpr const char* kDataPath = "/data";
 constexpr const char* kUserPath = "/picstack";
 

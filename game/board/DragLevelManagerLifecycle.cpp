@@ -1,5 +1,8 @@
 // Playing and replacing a level: events, the drop rule, completion, clearing and the next level.
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -18,6 +21,7 @@
 #include "game/drag/OrganizingDragTranslateAlong.h"
 #include "game/flow/GameEvents.h"
 #include "game/model/GameModel.h"
+#include "game/model/LevelDataValidation.h"
 
 namespace tq::vorn::game {
 
@@ -33,7 +37,7 @@ void DragLevelManager::onStart() {
                        &sceneObject());
     return;
   }
-  if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+  if (!BuildPlayerLevel(true) && !ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
@@ -95,9 +99,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   // to different files, and a kill between them must replay the level from its deal (its start and
   // win reported again), never resume a board whose win the log already holds.
   OnLevelWon.invoke(&sceneObject());
-  if (_gameModel)
-    engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete,
-                                             LevelProgressionId(_gameModel->Level()));
+  if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, ProgressionId());
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
@@ -112,7 +114,66 @@ void DragLevelManager::CloseBySelectable() {
   }
 }
 
+void DragLevelManager::CheckLevelCanBeWon() {
+  // Test boards of a few stacks are never meant to be won.
+  if (_failed || _buildUnwinnableLevels || _pieces.empty()) return;
+  if (_pieceCount > 0 && _complatedPieceCount >= _pieceCount) return;
+  struct Cell {
+    int onCell = 0;
+    bool complete = false;
+    std::vector<int> free;  // sizes of the stacks of this cell still to place
+  };
+  std::map<int, Cell> cells;
+  const auto sizeOf = [](const Piece& parent) {
+    int size = 1;
+    for (const engine::Ref<Piece>& contained : parent.ContainPiece)
+      if (contained) ++size;
+    return size;
+  };
+  for (const auto& row : _slots)
+    for (const engine::Ref<Slot>& slotRef : row) {
+      const Slot* slot = slotRef.get();
+      if (!slot) continue;
+      Cell& cell = cells[slot->SlotId];
+      const Piece* parent = slot->piece.get();
+      if (!parent) continue;
+      cell.onCell = sizeOf(*parent);
+      // A spare stack dropped on a complete one may have become its parent: the cell stays complete.
+      cell.complete = parent->IsComplated;
+      for (const engine::Ref<Piece>& contained : parent->ContainPiece)
+        cell.complete = cell.complete || (contained && contained->IsComplated);
+    }
+  const auto addFree = [&](const Piece* parent) {
+    if (!parent) return;
+    if (const auto found = cells.find(parent->SlotId); found != cells.end()) found->second.free.push_back(sizeOf(*parent));
+  };
+  for (const engine::Ref<Slot>& spawn : _SpawnSlots)
+    if (const Slot* slot = spawn.get()) addFree(slot->piece.get());
+  for (const engine::Ref<Piece>& waiting : _parentPieces) addFree(waiting.get());
+
+  for (const auto& [slotId, cell] : cells) {
+    if (cell.complete || LevelDataValidation::CanMakeNine(cell.onCell, cell.free)) continue;
+    std::string sizes;
+    for (const int size : cell.free) sizes += fmt::format("{}{}", sizes.empty() ? "" : ", ", size);
+    engine::log::info(fmt::format("level {} can no longer be won: board slot {} holds {} pieces, and its stacks still "
+                                  "to place ({}) make nine with them in no choice; the level has failed",
+                                  _gameModel ? _gameModel->Level() : 0, slotId, cell.onCell,
+                                  sizes.empty() ? "none" : sizes),
+                      &sceneObject());
+    _failed = true;
+    CloseBySelectable();
+    OnLevelFailed.invoke(&sceneObject());
+    BroadcastUpward(EventLevelFailed());
+    return;
+  }
+}
+
 void DragLevelManager::ClearLevel() {
+  DestroyLevel();
+  OnLevelCleared.invoke(&sceneObject());
+}
+
+void DragLevelManager::DestroyLevel() {
   // Every tween of the game, without completing: pop-ins put their pieces back and free their pivots,
   // neon planes go without particles or sound.
   engine().tweens().killAll(false);
@@ -127,7 +188,6 @@ void DragLevelManager::ClearLevel() {
   for (const engine::Ref<engine::SceneObject>& object : _defaultCubes)
     if (object) object->destroy();
   _defaultCubes.clear();
-  OnLevelCleared.invoke(&sceneObject());
 }
 
 void DragLevelManager::NextLevel() {
@@ -135,7 +195,16 @@ void DragLevelManager::NextLevel() {
     engine::log::error("DragLevelManager has no game model; NextLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
+  if (playerLevel) {
+    // The player's level is done with: the level put aside for it comes back as it was left.
+    _gameModel->ClearPlayerLevel();
+    engine().userFilesWritten();
+    _levelSource.reset();
+    if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+    return;
+  }
   _gameModel->Tutorial(1);
   const int level = _gameModel->Level();
   if (level == std::numeric_limits<int>::max()) {
@@ -152,7 +221,10 @@ void DragLevelManager::RetryLevel() {
     engine::log::error("DragLevelManager has no game model; RetryLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
+  if (playerLevel && BuildPlayerLevel(false)) return;
+  if (playerLevel && ResumeSavedLevel()) return;
   CreateLevelFor(_gameModel->Level());
 }
 
@@ -161,7 +233,10 @@ void DragLevelManager::RestartLevel() {
     engine::log::error("DragLevelManager has no game model; RestartLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
+  if (playerLevel && BuildPlayerLevel(false)) return;
+  if (playerLevel && ResumeSavedLevel()) return;
   CreateLevelFor(_gameModel->Level());
 }
 

@@ -126,7 +126,7 @@ test('a browser without WebGL 2 is told so in place of the game', async () => {
       return !box.hidden && box.textContent.trim();
     }, {timeout: 20000});
     assert.match(await message.jsonValue(), /^This browser cannot show Picstack: it has no WebGL 2\./);
-    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the module is not even started');
+    assert.equal(await page.evaluate(() => typeof (window.Module && window.Module.ccall)), 'undefined', 'the module is not even started');
     // The first load was asked for by the page's head, before any script could tell; nothing after it is.
     const later = await page.evaluate(() => window.picstackDelivery.build.later.map((entry) => '/' + entry[1]));
     assert.deepEqual([...session.server.hits.keys()].filter((name) => later.includes(name)), []);

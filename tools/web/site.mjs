@@ -1,10 +1,10 @@
 // The browser build's site: everything a static host serves, in one folder (build-web/site).
 //   node tools/web/site.mjs --module DIR --page DIR --data DIR --out DIR
 //
-//   index.html, sw.js, manifest.webmanifest, icons/   the page (its style and its loading screen's picture inside it),
+//   index.html, sw.js, manifest.webmanifest, icons/   the page (its scripts, style and loading screen's picture inside it),
 //                                                     its service worker, what a phone's home screen
 //                                                     shows; revalidated on every use
-//   assets/NAME.HASH.EXT                              the module, the page's scripts, the data
+//   assets/NAME.HASH.EXT                              the module, the data
 //                                                     the first board needs in one package, and every
 //                                                     other data file on its own: named by a hash of
 //                                                     their contents, so a host keeps them a year
@@ -169,9 +169,12 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
   const js = moduleFile('picstack.js');
   const wasm = moduleFile('picstack.wasm');
   const pageAssets = {};
-  for (const name of ['delivery.js', 'page.js']) pageAssets[name] = asset(name, fs.readFileSync(path.join(pageDir, name)));
-  // The style comes inside the page too: nothing but the page stands between a visit and its first paint.
-  const style = fs.readFileSync(path.join(pageDir, 'page.css'), 'utf8');
+  // The page's style and scripts come inside it: nothing but the page stands between a visit and its
+  // first paint and its first requests. A '</script' in a script would end it early: there is none.
+  for (const name of ['delivery.js', 'page.js', 'page.css']) {
+    pageAssets[name] = fs.readFileSync(path.join(pageDir, name), 'utf8');
+    if (/<\/(script|style)/i.test(pageAssets[name])) throw new Error(`site: ${name} holds a closing tag; it cannot go inside the page`);
+  }
   // The loading screen's picture comes inside the page, so that the screen is whole the moment the
   // page arrives; the app icons are files of their own.
   const splash = `data:image/jpeg;base64,${fs.readFileSync(path.join(pageDir, 'icons/splash.jpg')).toString('base64')}`;
@@ -196,8 +199,7 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
   // The table is JSON inside a script element: no '<' may end it early.
   const table = JSON.stringify(build).replace(/</g, '\\u003c');
   write('index.html', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8'),
-                                       {...pageAssets, 'page.css': style, 'splash.jpg': splash, 'module.js': build.module.js, 'module.wasm': build.module.wasm,
-                                        'first.data': build.first.url, BUILD: table, VERSION: version})));
+                                       {...pageAssets, 'splash.jpg': splash, BUILD: table, VERSION: version})));
   const offline = ['./', ...[...written].filter((name) => name !== 'index.html' && !name.startsWith('licenses/')).sort()];
   write('sw.js', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'sw.js.in'), 'utf8'),
                                   {VERSION: version, FILES: JSON.stringify(offline)})));
@@ -213,7 +215,7 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
     const file = path.join(out, name);
     return fs.existsSync(file + '.br') ? fs.statSync(file + '.br').size : fs.statSync(file).size;
   };
-  const firstLoad = ['index.html', pageAssets['delivery.js'], pageAssets['page.js'], build.module.js,
+  const firstLoad = ['index.html', build.module.js,
                      build.module.wasm, build.first.url];
   return {version, firstLoadBytes: firstLoad.reduce((sum, name) => sum + sent(name), 0),
           laterBytes: later.reduce((sum, entry) => sum + sent(entry[1]), 0), laterFiles: later.length};

@@ -6,13 +6,9 @@
 #include <string>
 
 #include "engine/backend/web/incoming_list.h"
+#include "engine/backend/web/js_imports.h"
 #include "engine/core/incoming_files.h"
 #include "engine/core/log.h"
-
-extern "C" {
-char* picstack_data_coming();
-void picstack_data_hurry(const char* path);
-}
 
 namespace {
 

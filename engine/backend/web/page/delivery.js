@@ -105,27 +105,22 @@
 
   function countFirst(n) { delivery.firstReceived += n; }
 
-  // Runs the module's script: fetched like the rest, so that its bytes count and a failure is tried
-  // again with its reason; then run from memory.
-  delivery.loadScript = function (url) {
-    return bytesOf(url, countFirst).then(function (buffer) {
-      var script = document.createElement('script');
-      script.src = URL.createObjectURL(new Blob([buffer], {type: 'text/javascript'}));
-      document.body.appendChild(script);
-    });
-  };
-
-  // Starts the first load: the first package now (its files go into the file system before main
-  // runs), the module's WebAssembly as the module asks for it, compiled as it streams in.
+  // Starts the first load: the module's script and WebAssembly and the first package, all at once.
+  // The package's files go into the file system before main runs; the WebAssembly is compiled as
+  // it streams in, once the module asks for it; the script runs when runModule() says so.
   delivery.startFirst = function (Module) {
     var firstData = bytesOf(build.first.url, countFirst);
+    var script = bytesOf(build.module.js, countFirst);
+    // The first try's answer is taken when the module asks; a failure is tried again then.
+    var firstTry = get(build.module.wasm);
+    firstTry.catch(function () {});
     var wasm = null;
     Module.instantiateWasm = function (imports, done) {
-      wasm = wasm || tried('picstack.wasm', function () {
+      wasm = wasm || tried('picstack.wasm', function (n) {
         var got = 0;
-        return get(build.module.wasm)
+        return (n === 0 ? firstTry : get(build.module.wasm))
           .then(function (response) {
-            return WebAssembly.instantiateStreaming(counted(response, function (n) { got += n; countFirst(n); }, 'application/wasm'), imports);
+            return WebAssembly.instantiateStreaming(counted(response, function (k) { got += k; countFirst(k); }, 'application/wasm'), imports);
           })
           .catch(function (error) {
             countFirst(-got);
@@ -150,6 +145,15 @@
         if (Module.onAbort) Module.onAbort(String(error && error.message || error));
       });
     });
+    // Runs the module's script once it is here (from memory: it came as bytes, counted and tried
+    // again like the rest); rejects with the reason when it cannot come.
+    delivery.runModule = function () {
+      return script.then(function (buffer) {
+        var element = document.createElement('script');
+        element.src = URL.createObjectURL(new Blob([buffer], {type: 'text/javascript'}));
+        document.body.appendChild(element);
+      });
+    };
   };
 
   function write(Module, path, bytes) {

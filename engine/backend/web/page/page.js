@@ -24,7 +24,8 @@
         started = true;
         showProgress(1);
         loading.classList.add('done');
-        delivery.startLater();
+        // The rest comes once the first board is on the screen, not beside its first frame.
+        requestAnimationFrame(function () { delivery.startLater(); });
         keepOffline();
       }
     },
@@ -79,18 +80,48 @@
   var worker = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
 
   // A build the worker installed while an older one ran takes over now, and the page starts again
-  // on it; without one, the game starts at once.
-  function takeWaitingBuild() {
+  // on it; so does a page of an older build that a newer worker already serves (it took over while
+  // this page was on its way). Otherwise the game starts at once.
+  function takeNewestBuild() {
     if (!worker || !worker.controller) return Promise.resolve(false);
     return worker.getRegistration().then(function (registration) {
-      if (!registration || !registration.waiting) return false;
+      var next = registration && registration.waiting;
+      if (!next) return servedByAnotherBuild();
+      status.textContent = 'Starting the new version…';
       return new Promise(function (resolve) {
-        worker.addEventListener('controllerchange', function () { resolve(true); }, {once: true});
-        registration.waiting.postMessage('take-over');
-        // A worker that does not answer leaves the old build to run.
-        setTimeout(function () { resolve(false); }, 3000);
+        var done = function () { resolve(true); };
+        next.addEventListener('statechange', function () { if (next.state === 'activated') done(); });
+        worker.addEventListener('controllerchange', done, {once: true});
+        next.postMessage('take-over');
+        // A worker that does not take over (it clears the old build's cache first, which a busy
+        // phone may take a while for) leaves the old build to run this time.
+        setTimeout(function () {
+          console.warn('[warning] the new build did not take over in time (it is ' + next.state + '); this start runs the one before');
+          resolve(false);
+        }, 10000);
       });
     }, function () { return false; });
+  }
+
+  // Whether the worker serving the page keeps another build than the page's, once per build.
+  function servedByAnotherBuild() {
+    return new Promise(function (resolve) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function (event) {
+        var version = String(event.data);
+        if (version === delivery.build.version) return resolve(false);
+        // Once: a tab whose storage is refused, or that came back to the old build, runs it.
+        try {
+          if (sessionStorage.getItem('picstack.started-for') === version) return resolve(false);
+          sessionStorage.setItem('picstack.started-for', version);
+        } catch (e) {
+          return resolve(false);
+        }
+        resolve(true);
+      };
+      worker.controller.postMessage('version', [channel.port2]);
+      setTimeout(function () { resolve(false); }, 2000);
+    });
   }
 
   // Once every file has come, the worker keeps the build for offline starts (before, it would fetch
@@ -129,7 +160,8 @@
     return false;
   }
 
-  function start() {
+  // The module's settings, and the first load on its way.
+  function fetchFirst() {
     window.Module = {
       canvas: document.getElementById('canvas'),
       print: function (text) { console.log(text); },
@@ -143,20 +175,36 @@
     };
     delivery.startFirst(window.Module);
     requestAnimationFrame(track);
-    delivery.loadScript(delivery.build.module.js).catch(function (error) {
+  }
+
+  function run() {
+    delivery.runModule().catch(function (error) {
       page.fail('Picstack could not be loaded: picstack.js: ' + (error && error.message || error) + '.');
     });
   }
 
-  // The loading screen is painted first (the callback of the next frame but one runs after the first
-  // has been painted); the canvas's context (as long as a third of a second on a software rasteriser)
-  // and the module come after it, while the first load is already on its way (index.html asks for it).
+  // A first visit fetches the first load at once, while the loading screen is painted. A page the
+  // worker serves gets its files from the worker's cache in no time; it first makes sure that it is
+  // of the newest build the worker has (fetching beside a worker that is to take over would hold it
+  // up). The canvas's context (as long as a third of a second on a software rasteriser) and the
+  // module come once the loading screen has been painted (the callback of the next frame but one
+  // runs after the first has been).
+  var served = !!(worker && worker.controller);
+  if (!served) fetchFirst();
   requestAnimationFrame(function () {
     requestAnimationFrame(function () {
       if (!canDraw()) return;
-      takeWaitingBuild().then(function (tookOver) {
-        if (tookOver) location.reload();
-        else start();
+      if (!served) {
+        run();
+        return;
+      }
+      takeNewestBuild().then(function (tookOver) {
+        if (tookOver) {
+          location.reload();
+          return;
+        }
+        fetchFirst();
+        run();
       });
     });
   });

@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/meshes.h"
+#include "engine/time/frame_clock.h"
 #include "tests/engine/render/demo_scene.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -19,15 +21,9 @@ using engine::Color;
 using engine::SdlBackend;
 using render_testing::buildDemoScene;
 
-// Renders through SDL's offscreen driver unless the caller chose a video driver.
-std::unique_ptr<SdlBackend> makeBackend(glm::ivec2 size, std::string& why) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::SdlBackendOptions options;
-  options.windowSize = size;
-  options.hidden = true;
-  options.fixedStep = true;
-  options.audio = false;
-  options.haptics = false;
+std::unique_ptr<SdlBackend> makeBackend(glm::ivec2 size, std::string& why, bool fixedStep = true) {
+  engine::SdlBackendOptions options = testing_support::testWindow(size);
+  options.fixedStep = fixedStep;
   return SdlBackend::create(options, &why);
 }
 
@@ -135,6 +131,21 @@ TEST(SdlRender, ACaptureReadsBackTheNextFrameDrawnAndOnlyThatOne) {
 
 // The app going to the background reaches the engine at once, while the backend handles the event
 // (before it would pause), and once however many of the system's events say so.
+TEST(SdlWindow, AWindowBeyondTheLargestDrawingBufferIsMadeSmallerOfTheSameShapeWithAWarning) {
+  engine::CaptureSink log;
+  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(16384, 16));
+  EXPECT_EQ(backend->screenSize(), glm::ivec2(8192, 8));
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("a window of 16384 x 16 pixels is more than the game draws (at most 8192 a side); "
+                                   "it is made 8192 x 8 instead"),
+            std::string::npos)
+      << log.warnings()[0];
+  // And a frame of it draws.
+  engine::Engine engine(*backend, engineOptions());
+  engine.runFrame();
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
 TEST(SdlLifecycle, TheEngineHearsOfEachTripToTheBackgroundOnceAndAtOnce) {
   MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(90, 160));
   engine::Engine engine(*backend, engineOptions());
@@ -162,6 +173,23 @@ TEST(SdlLifecycle, TheEngineHearsOfEachTripToTheBackgroundOnceAndAtOnce) {
   EXPECT_EQ(trips, 2);
   engine.runFrame();
   EXPECT_EQ(trips, 2);
+}
+
+// Time away is no time in the game: the frame after the return covers one step of the frame clock.
+TEST(SdlLifecycle, TheFrameAfterATripToTheBackgroundCoversOneStep) {
+  std::string why;
+  std::unique_ptr<SdlBackend> backend = makeBackend({90, 160}, why, false);
+  if (!backend) GTEST_SKIP() << "no GL context can be made on this machine: " << why;
+  backend->beginFrame();
+  SDL_Delay(150);
+  for (const Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  }
+  backend->beginFrame();
+  EXPECT_FLOAT_EQ(backend->frameDelta(), engine::FrameClock::kStep);
+  EXPECT_GE(backend->realtime(), 0.15);
 }
 
 TEST(SdlAudio, WithoutAnAudioDeviceTheGamePlaysSilentlyAfterOneWarning) {

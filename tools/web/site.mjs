@@ -168,12 +168,12 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
   };
   const js = moduleFile('picstack.js');
   const wasm = moduleFile('picstack.wasm');
-  const pageAssets = {};
+  const inside = {};
   // The page's style and scripts come inside it: nothing but the page stands between a visit and its
   // first paint and its first requests. A '</script' in a script would end it early: there is none.
   for (const name of ['delivery.js', 'page.js', 'page.css']) {
-    pageAssets[name] = fs.readFileSync(path.join(pageDir, name), 'utf8');
-    if (/<\/(script|style)/i.test(pageAssets[name])) throw new Error(`site: ${name} holds a closing tag; it cannot go inside the page`);
+    inside[name] = fs.readFileSync(path.join(pageDir, name), 'utf8');
+    if (/<\/(script|style)/i.test(inside[name])) throw new Error(`site: ${name} holds a closing tag; it cannot go inside the page`);
   }
   // The loading screen's picture comes inside the page, so that the screen is whole the moment the
   // page arrives; the app icons are files of their own.
@@ -188,8 +188,12 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
     first: {url: asset('first.data', firstPackage), bytes: firstPackage.length, files: firstFiles},
     later,
   };
-  // The build's name: every file the page and the worker serve, by content.
-  const version = hashOf([...written].sort().map((name) => `${name}:${hashOf(fs.readFileSync(path.join(out, name)))}`).join('\n')).slice(0, 16);
+  // The build's name: every file the page and the worker serve, by content, and what the page and the
+  // worker are made of.
+  const templates = ['index.html', 'sw.js.in'].map((name) => `${name}:${hashOf(fs.readFileSync(path.join(pageDir, name)))}`);
+  const version = hashOf([...[...written].sort().map((name) => `${name}:${hashOf(fs.readFileSync(path.join(out, name)))}`),
+                          ...Object.entries(inside).map(([name, text]) => `${name}:${hashOf(text)}`), ...templates,
+                          `splash:${hashOf(splash)}`].join('\n')).slice(0, 16);
   build.version = version;
 
   const fill = (template, values) => template.replace(/@([A-Za-z0-9_.]+)@/g, (whole, key) => {
@@ -199,7 +203,7 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
   // The table is JSON inside a script element: no '<' may end it early.
   const table = JSON.stringify(build).replace(/</g, '\\u003c');
   write('index.html', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8'),
-                                       {...pageAssets, 'splash.jpg': splash, BUILD: table, VERSION: version})));
+                                       {...inside, 'splash.jpg': splash, BUILD: table, VERSION: version})));
   const offline = ['./', ...[...written].filter((name) => name !== 'index.html' && !name.startsWith('licenses/')).sort()];
   write('sw.js', Buffer.from(fill(fs.readFileSync(path.join(pageDir, 'sw.js.in'), 'utf8'),
                                   {VERSION: version, FILES: JSON.stringify(offline)})));
@@ -215,8 +219,7 @@ export function buildSite({module: moduleDir, page: pageDir, data: dataDir, out}
     const file = path.join(out, name);
     return fs.existsSync(file + '.br') ? fs.statSync(file + '.br').size : fs.statSync(file).size;
   };
-  const firstLoad = ['index.html', build.module.js,
-                     build.module.wasm, build.first.url];
+  const firstLoad = ['index.html', build.module.js, build.module.wasm, build.first.url];
   return {version, firstLoadBytes: firstLoad.reduce((sum, name) => sum + sent(name), 0),
           laterBytes: later.reduce((sum, entry) => sum + sent(entry[1]), 0), laterFiles: later.length};
 }

@@ -125,6 +125,16 @@ test('a changed data file makes a new build, whose site holds nothing of the old
   assert.ok(fs.readFileSync(path.join(out, 'sw.js'), 'utf8').includes(second.version));
 });
 
+test('a change of the page alone makes a new build', () => {
+  const data = dataFolder();
+  const module = moduleFolder();
+  const page = folder('page');
+  fs.cpSync(PAGE, page, {recursive: true});
+  const first = buildSite({module, page, data, out: folder('out')});
+  fs.appendFileSync(path.join(page, 'page.js'), '\n// a second thought\n');
+  assert.notEqual(buildSite({module, page, data, out: folder('out')}).version, first.version);
+});
+
 test('a picture\'s size is read from its header', () => {
   const png = fs.readFileSync(path.join(DATA, 'Sprites/Top_Bar.png'));
   assert.deepEqual(imageSize(png), {width: png.readUInt32BE(16), height: png.readUInt32BE(20)});

@@ -14,6 +14,7 @@
   var started = false;
   var waitingFor = [];
   var problem = '';
+  var shown = 0;  // the share of the start the bar has shown
 
   var page = window.picstackPage = {
     times: {},  // milliseconds since navigation of each moment the game reported
@@ -40,7 +41,7 @@
       waitingFor = files;
       problem = '';
       if (files.length) {
-        status.textContent = 'Loading the next picture…';
+        status.textContent = 'Loading this level\'s picture…';
         loading.classList.remove('done');
         requestAnimationFrame(track);
       } else {
@@ -55,13 +56,16 @@
     loading.setAttribute('aria-valuenow', String(percent));
   }
 
-  // The bar follows the bytes of what the game waits for: the first load, or the files of a wait.
+  // The bar follows the bytes of what the game waits for: the first load (to 95 of 100, the rest
+  // being the start), with the files of a wait at the start; or, later, the files of a wait alone.
   function track() {
+    var wait = delivery.progress(waitingFor);
     if (!started) {
-      showProgress(0.95 * delivery.firstReceived / delivery.firstTotal);
+      // Never back: a wait found at the start adds bytes to what the bar counts.
+      shown = Math.max(shown, 0.95 * (delivery.firstReceived + wait.received) / (delivery.firstTotal + wait.total));
+      showProgress(shown);
     } else if (waitingFor.length) {
-      var sum = delivery.progress(waitingFor);
-      showProgress(sum.total ? sum.received / sum.total : 1);
+      showProgress(wait.total ? wait.received / wait.total : 1);
     }
     if (!started || waitingFor.length) requestAnimationFrame(track);
   }

@@ -1,8 +1,10 @@
 #pragma once
-// DrawCollector: what renderers add their draws to while a frame is built. It batches instances by
-// what the GPU must switch between draws (mesh, program, blending) and by the sorting order, gives
-// each texture a slot in its batch (an opaque batch has one texture, a blended one up to
-// kMaxBatchTextures), and keeps the ground shadows. FrameBuilder
+// DrawCollector: what renderers add their draws to while a frame is built. It keeps each renderer's
+// draws and shadows apart with a digest of them (so the frame builder can tell what stood still since
+// the last frame), then batches them: by what the GPU must switch between draws (mesh, program,
+// blending) and by the sorting order, the still layer's instances first in each batch, giving each
+// texture a slot in its batch (an opaque batch has one texture, a blended one up to
+// kMaxBatchTextures). FrameBuilder
 // makes one per frame and has every live renderer add itself (Renderer::collect).
 
 #include <cstddef>
@@ -17,43 +19,80 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/color.h"
+#include "engine/render/draw_digest.h"
 #include "engine/render/render_frame.h"
 
 namespace engine {
 
 class Material;
+class Renderer;
 class SceneObject;
 
 class DrawCollector {
  public:
+  // One draw as a renderer added it.
+  struct Draw {
+    std::shared_ptr<const Mesh> mesh;
+    ShaderKind shader = ShaderKind::Lit;
+    BlendMode blend = BlendMode::Opaque;
+    int sortingOrder = 0;
+    std::shared_ptr<Texture> texture;
+    InstanceData instance;
+  };
+  // What one renderer added this frame: a run of the draws and of the shadows, and their digest.
+  struct Contribution {
+    const Renderer* renderer = nullptr;
+    std::size_t firstDraw = 0, drawCount = 0;
+    std::size_t firstShadow = 0, shadowCount = 0;
+    std::uint64_t digest = 0;
+    bool opaque = true;  // every draw of it is opaque
+  };
+
   // `warnedShaders` remembers the unknown shader names reported so far, across frames.
   DrawCollector(RenderFrame& frame, glm::vec3 cameraPosition, glm::quat cameraRotation,
                 std::vector<std::string>& warnedShaders);
 
-  // Adds one instance to the batch of its mesh, shader, blending and sorting order.
+  // What is added between these two calls is the renderer's contribution.
+  void beginRenderer(const Renderer& renderer);
+  void endRenderer();
+  // Adds one instance to be drawn with that mesh, shader, blending, sorting order and texture.
   void add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shader, BlendMode blend, int sortingOrder,
            const std::shared_ptr<Texture>& texture, InstanceData instance);
   // Adds a ground shadow (see RenderFrame::shadows).
-  void addShadow(const InstanceData& shadow) { frame_.shadows.push_back(shadow); }
+  void addShadow(const InstanceData& shadow);
   // A quad at a world position, turned towards the camera.
   glm::mat4 billboard(const glm::vec3& position, glm::vec2 size) const;
   // The shader a material names; an unknown name draws with "lit" and is reported once, against the
   // object of the first renderer that uses it.
   ShaderKind shaderOf(const Material& material, const SceneObject& object);
 
+  const std::vector<Contribution>& contributions() const { return contributions_; }
+  const std::vector<Draw>& draws() const { return draws_; }
+  const std::vector<InstanceData>& shadows() const { return shadows_; }
+
+  // Puts every draw into the frame's batches and every shadow into its list: those of the
+  // contributions marked in `still` (one flag each) first, as the still layer's, then the others,
+  // each in the order they were added.
+  void place(const std::vector<char>& still);
   // Sorts each blended batch far to near, then the batches into draw order.
   void finish();
 
  private:
   using BatchKey = std::tuple<std::uint64_t, int, int, int>;
   float depthOf(const glm::mat4& model) const;
+  void batch(const Draw& draw, bool still);
 
   RenderFrame& frame_;
   glm::vec3 cameraPosition_;
   glm::quat cameraRotation_;
   std::vector<std::string>& warnedShaders_;
+  std::vector<Draw> draws_;
+  std::vector<InstanceData> shadows_;
+  std::vector<Contribution> contributions_;
+  bool open_ = false;  // a renderer's contribution is being added
+  DrawDigest digest_;
   // For each key, the batches made so far (several when textures overflow the slots).
-  std::map<BatchKey, std::vector<std::size_t>> open_;
+  std::map<BatchKey, std::vector<std::size_t>> batches_;
   // Renderers come in runs of the same kind: the last key's batches, found without the map.
   BatchKey lastKey_{};
   std::vector<std::size_t>* lastCandidates_ = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderers.h"
+#include "engine/render/still_layer.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -26,49 +27,115 @@ float DrawCollector::depthOf(const glm::mat4& model) const {
   return glm::dot(glm::vec3(model[3]) - cameraPosition_, frame_.cameraForward);
 }
 
+void DrawCollector::beginRenderer(const Renderer& renderer) {
+  if (open_) endRenderer();
+  open_ = true;
+  digest_ = {};
+  Contribution c;
+  c.renderer = &renderer;
+  c.firstDraw = draws_.size();
+  c.firstShadow = shadows_.size();
+  contributions_.push_back(c);
+}
+
+void DrawCollector::endRenderer() {
+  if (!open_) return;
+  open_ = false;
+  Contribution& c = contributions_.back();
+  c.drawCount = draws_.size() - c.firstDraw;
+  c.shadowCount = shadows_.size() - c.firstShadow;
+  c.digest = digest_.value();
+}
+
 void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shader, BlendMode blend, int sortingOrder,
                         const std::shared_ptr<Texture>& texture, InstanceData instance) {
-  const BatchKey key{mesh->id(), static_cast<int>(shader), static_cast<int>(blend), sortingOrder};
+  if (!mesh) return;
+  // Draws added outside a renderer's turn are a contribution of no renderer's (never still).
+  if (!open_) {
+    contributions_.push_back({nullptr, draws_.size(), 0, shadows_.size(), 0, 0, true});
+    open_ = true;
+    digest_ = {};
+  }
+  digest_.add(mesh->id());
+  digest_.add(shader);
+  digest_.add(blend);
+  digest_.add(sortingOrder);
+  digest_.add(texture ? texture->id() : std::uint64_t{0});
+  digest_.add(instance);
+  if (blend != BlendMode::Opaque) contributions_.back().opaque = false;
+  draws_.push_back({mesh, shader, blend, sortingOrder, texture, instance});
+}
+
+void DrawCollector::addShadow(const InstanceData& shadow) {
+  if (!open_) {
+    contributions_.push_back({nullptr, draws_.size(), 0, shadows_.size(), 0, 0, true});
+    open_ = true;
+    digest_ = {};
+  }
+  digest_.add(shadow);
+  shadows_.push_back(shadow);
+}
+
+void DrawCollector::place(const std::vector<char>& still) {
+  endRenderer();
+  const auto isStill = [&](std::size_t i) { return i < still.size() && still[i] != 0; };
+  for (const bool layer : {true, false}) {
+    for (std::size_t i = 0; i < contributions_.size(); ++i) {
+      if (isStill(i) != layer) continue;
+      const Contribution& c = contributions_[i];
+      for (std::size_t d = 0; d < c.drawCount; ++d) batch(draws_[c.firstDraw + d], layer);
+      frame_.shadows.insert(frame_.shadows.end(), shadows_.begin() + static_cast<std::ptrdiff_t>(c.firstShadow),
+                            shadows_.begin() + static_cast<std::ptrdiff_t>(c.firstShadow + c.shadowCount));
+    }
+    if (layer) frame_.stillShadows = frame_.shadows.size();
+  }
+}
+
+void DrawCollector::batch(const Draw& draw, bool still) {
+  const BatchKey key{draw.mesh->id(), static_cast<int>(draw.shader), static_cast<int>(draw.blend), draw.sortingOrder};
   if (!lastCandidates_ || key != lastKey_) {
     lastKey_ = key;
-    lastCandidates_ = &open_[key];  // map nodes stay where they are as the map grows
+    lastCandidates_ = &batches_[key];  // map nodes stay where they are as the map grows
   }
   std::vector<std::size_t>& candidates = *lastCandidates_;
   // Opaque batches keep to one texture: drawn with a program that samples only that one (a software
   // rasteriser pays, on every pixel, for each texture a program could pick). Blended ones share theirs
   // across textures, so that their instances keep their order far to near.
-  const std::size_t textureLimit = blend == BlendMode::Opaque ? 1 : static_cast<std::size_t>(kMaxBatchTextures);
-  DrawBatch* batch = nullptr;
+  const std::size_t textureLimit = draw.blend == BlendMode::Opaque ? 1 : static_cast<std::size_t>(kMaxBatchTextures);
+  DrawBatch* target = nullptr;
   int slot = -1;
   for (std::size_t index : candidates) {
     DrawBatch& b = frame_.batches[index];
-    const auto it = std::find(b.textures.begin(), b.textures.end(), texture);
+    const auto it = std::find(b.textures.begin(), b.textures.end(), draw.texture);
     if (it != b.textures.end()) {
-      batch = &b;
+      target = &b;
       slot = static_cast<int>(it - b.textures.begin());
       break;
     }
     if (b.textures.size() < textureLimit) {
-      batch = &b;
+      target = &b;
       slot = static_cast<int>(b.textures.size());
-      b.textures.push_back(texture);
+      b.textures.push_back(draw.texture);
       break;
     }
   }
-  if (!batch) {
+  if (!target) {
     candidates.push_back(frame_.batches.size());
     DrawBatch fresh;
-    fresh.mesh = mesh;
-    fresh.shader = shader;
-    fresh.blend = blend;
-    fresh.sortingOrder = sortingOrder;
-    fresh.textures.push_back(texture);
+    fresh.mesh = draw.mesh;
+    fresh.shader = draw.shader;
+    fresh.blend = draw.blend;
+    fresh.sortingOrder = draw.sortingOrder;
+    fresh.textures.push_back(draw.texture);
     frame_.batches.push_back(std::move(fresh));
-    batch = &frame_.batches.back();
+    target = &frame_.batches.back();
     slot = 0;
   }
+  InstanceData instance = draw.instance;
   instance.params.z = static_cast<float>(slot);
-  batch->instances.push_back(instance);
+  target->instances.push_back(instance);
+  // The still layer's draws all come first.
+  if (still) target->stillInstances = target->instances.size();
 }
 
 glm::mat4 DrawCollector::billboard(const glm::vec3& position, glm::vec2 size) const {
@@ -121,6 +188,11 @@ void RenderFrame::clear() {
   ui.clear();
   uiGroups.clear();
   preloads.clear();
+  atRest = false;
+  stillScene = stillFrom = stillUi = 0;
+  stillChanged.clear();
+  stillShadows = 0;
+  movingArea = movingShadowArea = {};
 }
 
 std::size_t RenderFrame::instanceCount() const {
@@ -128,6 +200,29 @@ std::size_t RenderFrame::instanceCount() const {
   for (const DrawBatch& b : batches) n += b.instances.size();
   return n;
 }
+
+namespace {
+
+// Where the draws and shadows of the contributions outside the still layer touch the screen.
+void findMovingArea(const DrawCollector& collector, const std::vector<char>& still, RenderFrame& frame) {
+  const glm::mat4 viewProjection = frame.projection * frame.view;
+  for (std::size_t i = 0; i < collector.contributions().size(); ++i) {
+    if (i < still.size() && still[i]) continue;
+    const DrawCollector::Contribution& c = collector.contributions()[i];
+    for (std::size_t d = c.firstDraw; d < c.firstDraw + c.drawCount; ++d) {
+      const DrawCollector::Draw& draw = collector.draws()[d];
+      frame.movingArea.add(projectInstance(viewProjection, frame.screenSize, *draw.mesh, draw.instance));
+    }
+    for (std::size_t s = c.firstShadow; s < c.firstShadow + c.shadowCount; ++s)
+      frame.movingShadowArea.add(projectShadow(viewProjection, frame.screenSize, collector.shadows()[s]));
+  }
+  frame.movingArea.add(frame.movingShadowArea);
+}
+
+}  // namespace
+
+FrameBuilder::FrameBuilder() : still_(std::make_unique<StillLayer>()) {}
+FrameBuilder::~FrameBuilder() = default;
 
 void FrameBuilder::build(Engine& engine, RenderFrame& out) {
   out.clear();
@@ -146,15 +241,27 @@ void FrameBuilder::build(Engine& engine, RenderFrame& out) {
     warnedNoCamera_ = false;
 
     DrawCollector collector(out, camera->transform().position(), camera->transform().rotation(), warnedShaders_);
-    for (Renderer* renderer : engine.renderers().live())
-      if (renderer->isActiveAndEnabled()) renderer->collect(collector);
+    for (Renderer* renderer : engine.renderers().live()) {
+      if (!renderer->isActiveAndEnabled()) continue;
+      collector.beginRenderer(*renderer);
+      renderer->collect(collector);
+      collector.endRenderer();
+    }
+    still_->sortScene(collector, out, stillFlags_);
+    collector.place(stillFlags_);
     collector.finish();
-  } else if (!warnedNoCamera_ && !engine.renderers().live().empty()) {
+    if (out.stillScene != 0) findMovingArea(collector, stillFlags_, out);
+    return;
+  }
+  still_->sortNoScene(out);
+  if (!warnedNoCamera_ && !engine.renderers().live().empty()) {
     // A scene of only UI (the launch scene) needs no camera; renderers without one are a mistake.
     warnedNoCamera_ = true;
     log::warning("the scene has no active camera; only the UI is drawn (add a Camera component and mark it main)");
   }
 }
+
+void FrameBuilder::finish(RenderFrame& frame) { still_->sortUi(frame); }
 
 std::vector<UiDrawGroup> groupUiQuads(const UiDrawList& list) {
   std::vector<UiDrawGroup> groups;

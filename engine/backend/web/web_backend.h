@@ -80,6 +80,7 @@ class WebBackend final : public Backend {
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
   bool firstFrameShown_ = false;
+  bool redraw_ = true;  // the canvas lost its picture (a new context, a new size): draw at rest too
   double lastFrameAt_ = 0.0;
 };
 

@@ -49,8 +49,11 @@ class DrawCollector {
   };
 
   // `warnedShaders` remembers the unknown shader names reported so far, across frames.
-  DrawCollector(RenderFrame& frame, glm::vec3 cameraPosition, glm::quat cameraRotation,
-                std::vector<std::string>& warnedShaders);
+  explicit DrawCollector(std::vector<std::string>& warnedShaders);
+
+  // Starts collecting a frame into `frame`, seen from that camera placement; what the last frame
+  // added is dropped.
+  void begin(RenderFrame& frame, glm::vec3 cameraPosition, glm::quat cameraRotation);
 
   // What is added between these two calls is the renderer's contribution.
   void beginRenderer(const Renderer& renderer);
@@ -82,16 +85,16 @@ class DrawCollector {
   float depthOf(const glm::mat4& model) const;
   void batch(const Draw& draw, bool still);
 
-  RenderFrame& frame_;
-  glm::vec3 cameraPosition_;
-  glm::quat cameraRotation_;
+  RenderFrame* frame_ = nullptr;
+  glm::vec3 cameraPosition_{0.0f};
+  glm::quat cameraRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<std::string>& warnedShaders_;
   std::vector<Draw> draws_;
   std::vector<InstanceData> shadows_;
   std::vector<Contribution> contributions_;
   bool open_ = false;  // a renderer's contribution is being added
   DrawDigest digest_;
-  // For each key, the batches made so far (several when textures overflow the slots).
+  // For each key, the batches made so far this frame (several when textures overflow the slots).
   std::map<BatchKey, std::vector<std::size_t>> batches_;
   // Renderers come in runs of the same kind: the last key's batches, found without the map.
   BatchKey lastKey_{};

@@ -42,6 +42,7 @@
 
 namespace engine {
 
+class DrawCollector;
 class Engine;
 class StillLayer;
 
@@ -139,6 +140,8 @@ class FrameBuilder {
  public:
   FrameBuilder();
   ~FrameBuilder();
+  FrameBuilder(const FrameBuilder&) = delete;
+  FrameBuilder& operator=(const FrameBuilder&) = delete;
   void build(Engine& engine, RenderFrame& out);
   // Once the frame's UI is in.
   void finish(RenderFrame& frame);
@@ -146,6 +149,7 @@ class FrameBuilder {
  private:
   bool warnedNoCamera_ = false;
   std::vector<std::string> warnedShaders_;
+  std::unique_ptr<DrawCollector> collector_;  // kept from frame to frame with its buffers
   std::unique_ptr<StillLayer> still_;
   std::vector<char> stillFlags_;
 };

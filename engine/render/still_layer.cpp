@@ -60,11 +60,13 @@ void StillLayer::sortScene(const DrawCollector& collector, RenderFrame& frame, s
   bool broken = false, settledOutside = false, changed = false;
   for (std::size_t i = 0; i < contributions.size(); ++i) {
     const DrawCollector::Contribution& c = contributions[i];
-    Track track;
+    Track& track = tracks_[i];
     if (const std::size_t before = previousOf(c.renderer, i); before != kNone) {
       previousSeen_[before] = 1;
       track = previous_[before];
       track.stableFrames = track.digest == c.digest ? track.stableFrames + 1 : 0;
+    } else {
+      track = Track{};
     }
     track.renderer = c.renderer;
     track.digest = c.digest;
@@ -75,7 +77,6 @@ void StillLayer::sortScene(const DrawCollector& collector, RenderFrame& frame, s
     } else if (c.renderer && c.opaque && track.stableFrames >= kPromoteFrames) {
       settledOutside = true;
     }
-    tracks_[i] = track;
     scene.add(c.digest);
   }
   sceneDigest_ = scene.value();

@@ -153,9 +153,9 @@ TEST(FrameAtRest, LiveParticlesAreDrawnEveryFrameUntilTheLastIsGone) {
   int moving = 0;
   for (int i = 0; i < 30; ++i) {
     const RenderFrame& f = b.frame();
-    const bool live = !particles.particles().empty();
-    if (live) ++moving;
-    if (live) EXPECT_FALSE(f.atRest) << "frame " << i << " with live particles";
+    if (particles.particles().empty()) continue;
+    ++moving;
+    EXPECT_FALSE(f.atRest) << "frame " << i << " with live particles";
   }
   EXPECT_GE(moving, 10);
   EXPECT_TRUE(b.frame().atRest) << "every particle is gone";

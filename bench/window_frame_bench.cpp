@@ -32,6 +32,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/key_value_store.h"
 #include "scenes/scenes.h"
+#include "tests/support/test_window.h"
+#include "tests/support/test_window.h"
 
 extern char** environ;
 
@@ -54,16 +56,14 @@ struct WindowGame {
   std::unique_ptr<engine::Engine> engine;
   std::string why;
 
-  WindowGame(int level, int width, const engine::SdlBackendOptions& base) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // `adjust` changes the window's options before it is made.
+  template <class Adjust>
+  WindowGame(int level, int width, Adjust&& adjust) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::SdlBackendOptions options = base;
-    options.windowSize = {width, width * 16 / 9};
+    engine::SdlBackendOptions options = testing_support::testWindow({width, width * 16 / 9});
     // A window on an X server is shown, as a player's is: presenting it is part of the frame.
     options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) != "x11";
-    options.fixedStep = true;
-    options.audio = false;
-    options.haptics = false;
+    adjust(options);
     window = engine::SdlBackend::create(options, &why);
     if (!window) return;
     engine = std::make_unique<engine::Engine>(*window, engine::EngineOptions{game_bench::kDataDir, {}, true, true});
@@ -93,19 +93,21 @@ struct WindowGame {
   }
 };
 
-engine::SdlBackendOptions drawnWhole() {
-  engine::SdlBackendOptions options;
+// Every frame drawn whole, at rest or not.
+void drawnWhole(engine::SdlBackendOptions& options) {
   options.stillLayer = false;
   options.drawAtRest = true;
-  return options;
 }
+void asThePlayerHasIt(engine::SdlBackendOptions&) {}
 
 // Arguments: level, window width (the height is 16/9 of it), samples per pixel (-1: the device's choice).
 void BM_WindowFrames(benchmark::State& state) {
   game_bench::QuietLog log;
-  engine::SdlBackendOptions options = drawnWhole();
-  options.msaaSamples = static_cast<int>(state.range(2));
-  WindowGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), options);
+  const int samples = static_cast<int>(state.range(2));
+  WindowGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), [samples](engine::SdlBackendOptions& o) {
+    drawnWhole(o);
+    o.msaaSamples = samples;
+  });
   if (!game.window) {
     state.SkipWithError(("no window can be opened: " + game.why).c_str());
     return;
@@ -200,7 +202,7 @@ void BM_FrameRatios(benchmark::State& state) {
   double moving = 0.0, resting = 0.0, whole = 0.0, peerMs = -1.0;
   for (auto _ : state) {
     {
-      WindowGame game(15, width, drawnWhole());
+      WindowGame game(15, width, drawnWhole);
       if (!game.window) {
         state.SkipWithError(("no window can be opened: " + game.why).c_str());
         return;
@@ -208,11 +210,11 @@ void BM_FrameRatios(benchmark::State& state) {
       whole = restingFrameMs(game);
     }
     {
-      WindowGame game(15, width, {});
+      WindowGame game(15, width, asThePlayerHasIt);
       resting = restingFrameMs(game);
     }
     {
-      WindowGame game(15, width, {});
+      WindowGame game(15, width, asThePlayerHasIt);
       moving = movingFrameMs(game);
     }
     if (peer && *peer) {

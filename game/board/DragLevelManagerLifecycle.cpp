@@ -33,7 +33,7 @@ void DragLevelManager::onStart() {
                        &sceneObject());
     return;
   }
-  if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+  if (!BuildPlayerLevel(true) && !ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
@@ -95,9 +95,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   // to different files, and a kill between them must replay the level from its deal (its start and
   // win reported again), never resume a board whose win the log already holds.
   OnLevelWon.invoke(&sceneObject());
-  if (_gameModel)
-    engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete,
-                                             LevelProgressionId(_gameModel->Level()));
+  if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, ProgressionId());
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
@@ -113,6 +111,11 @@ void DragLevelManager::CloseBySelectable() {
 }
 
 void DragLevelManager::ClearLevel() {
+  DestroyLevel();
+  OnLevelCleared.invoke(&sceneObject());
+}
+
+void DragLevelManager::DestroyLevel() {
   // Every tween of the game, without completing: pop-ins put their pieces back and free their pivots,
   // neon planes go without particles or sound.
   engine().tweens().killAll(false);
@@ -127,7 +130,6 @@ void DragLevelManager::ClearLevel() {
   for (const engine::Ref<engine::SceneObject>& object : _defaultCubes)
     if (object) object->destroy();
   _defaultCubes.clear();
-  OnLevelCleared.invoke(&sceneObject());
 }
 
 void DragLevelManager::NextLevel() {
@@ -135,7 +137,16 @@ void DragLevelManager::NextLevel() {
     engine::log::error("DragLevelManager has no game model; NextLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
+  if (playerLevel) {
+    // The player's level is done with: the level put aside for it comes back as it was left.
+    _gameModel->ClearPlayerLevel();
+    engine().userFilesWritten();
+    _levelSource.reset();
+    if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+    return;
+  }
   _gameModel->Tutorial(1);
   const int level = _gameModel->Level();
   if (level == std::numeric_limits<int>::max()) {
@@ -152,7 +163,10 @@ void DragLevelManager::RetryLevel() {
     engine::log::error("DragLevelManager has no game model; RetryLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
+  if (playerLevel && BuildPlayerLevel(false)) return;
+  if (playerLevel && ResumeSavedLevel()) return;
   CreateLevelFor(_gameModel->Level());
 }
 
@@ -161,7 +175,10 @@ void DragLevelManager::RestartLevel() {
     engine::log::error("DragLevelManager has no game model; RestartLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
+  if (playerLevel && BuildPlayerLevel(false)) return;
+  if (playerLevel && ResumeSavedLevel()) return;
   CreateLevelFor(_gameModel->Level());
 }
 

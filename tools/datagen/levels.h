@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/LevelLayout.h"
 #include "tools/datagen/pictures.h"
 
 namespace datagen {
@@ -23,15 +24,11 @@ struct LevelPlan {
   int rows() const { return interiorRows + 2; }
 };
 
-struct LevelLayout {
-  std::vector<std::vector<int>> levelData;  // the dealt stacks, in dealing order
-  std::vector<std::vector<int>> fullSlots;  // stacks already standing on their cells
-};
-
 std::vector<LevelPlan> levelPlans();
-LevelLayout layLevel(const LevelPlan& plan);
+// The plan's layout, dealt by the game's own rules (game/model/LevelLayout.h).
+tq::vorn::game::LevelLayout layLevel(const LevelPlan& plan);
 // The level file's text: one inner list per line.
-std::string levelJson(const LevelPlan& plan, const LevelLayout& layout);
+std::string levelJson(const LevelPlan& plan, const tq::vorn::game::LevelLayout& layout);
 // The camera file's text, one entry per board size of the plans.
 std::string cameraJson(const std::vector<LevelPlan>& plans);
 

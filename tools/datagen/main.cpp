@@ -2,6 +2,7 @@
 // the browser page's app icons into a folder of their own.
 //   picstack-datagen data                                      (run from the repository root;
 //   picstack-datagen --icons engine/backend/web/page/icons      the output is committed)
+//   picstack-datagen --photo docs/photo.jpg                     a photo-like picture to play as a level
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "tools/datagen/icons.h"
 #include "tools/datagen/levels.h"
+#include "tools/datagen/photo.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/sprites.h"
 
@@ -42,8 +44,16 @@ int main(int argc, char** argv) {
     std::printf("wrote the app icons to %s\n", folder.c_str());
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--photo") {
+    const datagen::Canvas photo = datagen::paintPhoto(1200, 1600);
+    const auto pixels = photo.rgba8();
+    if (!stbi_write_jpg(argv[2], photo.width(), photo.height(), 4, pixels.data(), 90)) return 1;
+    std::printf("wrote the photo %s\n", argv[2]);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: picstack-datagen DATA_DIR\n       picstack-datagen --icons ICON_DIR\n");
+    std::fprintf(stderr, "usage: picstack-datagen DATA_DIR\n       picstack-datagen --icons ICON_DIR\n"
+                         "       picstack-datagen --photo FILE.jpg\n");
     return 2;
   }
   const fs::path root = argv[1];
@@ -60,7 +70,7 @@ int main(int argc, char** argv) {
     if (!writePng(root / "Pictures" / fmt::format("Filler_{:02}.png", plan.index), datagen::paintFillerTile(plan.picture)))
       return 1;
     std::printf("level %2d: %d x %d cells, %2zu stacks to place, %2zu standing, %s picture\n", plan.index,
-                plan.interiorColumns, plan.interiorRows, layout.levelData.size(), layout.fullSlots.size(),
+                plan.interiorColumns, plan.interiorRows, layout.LevelData.size(), layout.FullSlots.size(),
                 datagen::themeName(plan.picture.theme));
   }
   if (!writeText(root / "LevelDatas" / "Camera.json", datagen::cameraJson(plans))) return 1;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-extern "C" int picstack_page_vibrate(const int* pattern, int count);
+#include "engine/backend/web/js_imports.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/render/draw_collector.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,7 +18,13 @@ void DrawCollector::begin(RenderFrame& frame, glm::vec3 cameraPosition, glm::qua
   frame_ = &frame;
   cameraPosition_ = cameraPosition;
   cameraRotation_ = cameraRotation;
+  draws_.swap(lastDraws_);
+  shadows_.swap(lastShadows_);
+  contributions_.swap(lastContributions_);
   draws_.clear();
+  meshes_.clear();
+  textures_.clear();
+  lastMesh_ = lastTexture_ = 0;
   shadows_.clear();
   contributions_.clear();
   open_ = false;
@@ -29,10 +36,29 @@ float DrawCollector::depthOf(const glm::mat4& model) const {
   return glm::dot(glm::vec3(model[3]) - cameraPosition_, frame_->cameraForward);
 }
 
+void DrawCollector::forgetLastFrame() {
+  lastDraws_.clear();
+  lastShadows_.clear();
+  lastContributions_.clear();
+}
+
+bool DrawCollector::sameAsLastFrame(std::size_t index, std::size_t before) const {
+  if (index >= contributions_.size() || before >= lastContributions_.size()) return false;
+  const Contribution& now = contributions_[index];
+  const Contribution& then = lastContributions_[before];
+  if (now.drawCount != then.drawCount || now.shadowCount != then.shadowCount) return false;
+  for (std::size_t d = 0; d < now.drawCount; ++d) {
+    const Draw& a = draws_[now.firstDraw + d];
+    const Draw& b = lastDraws_[then.firstDraw + d];
+    if (!(a.what == b.what) || std::memcmp(&a.instance, &b.instance, sizeof(InstanceData)) != 0) return false;
+  }
+  return now.shadowCount == 0 || std::memcmp(&shadows_[now.firstShadow], &lastShadows_[then.firstShadow],
+                                             now.shadowCount * sizeof(InstanceData)) == 0;
+}
+
 void DrawCollector::beginRenderer(const Renderer& renderer) {
   if (open_) endRenderer();
   open_ = true;
-  digest_ = {};
   Contribution c;
   c.renderer = &renderer;
   c.firstDraw = draws_.size();
@@ -46,7 +72,6 @@ void DrawCollector::endRenderer() {
   Contribution& c = contributions_.back();
   c.drawCount = draws_.size() - c.firstDraw;
   c.shadowCount = shadows_.size() - c.firstShadow;
-  c.digest = digest_.value();
 }
 
 void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shader, BlendMode blend, int sortingOrder,
@@ -54,27 +79,34 @@ void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shad
   if (!mesh) return;
   // Draws added outside a renderer's turn are a contribution of no renderer's (never still).
   if (!open_) {
-    contributions_.push_back({nullptr, draws_.size(), 0, shadows_.size(), 0, 0, true});
+    contributions_.push_back({nullptr, draws_.size(), 0, shadows_.size(), 0, true});
     open_ = true;
-    digest_ = {};
   }
-  digest_.add(mesh->id());
-  digest_.add(shader);
-  digest_.add(blend);
-  digest_.add(sortingOrder);
-  digest_.add(texture ? texture->id() : std::uint64_t{0});
-  digest_.add(instance);
   if (blend != BlendMode::Opaque) contributions_.back().opaque = false;
-  draws_.push_back({mesh, shader, blend, sortingOrder, texture, instance});
+  Draw& draw = draws_.emplace_back();
+  draw.what = {mesh->id(), texture ? texture->id() : 0, static_cast<std::int32_t>(shader), static_cast<std::int32_t>(blend),
+               sortingOrder, 0};
+  draw.instance = instance;
+  draw.mesh = mesh.get();
+  draw.meshIndex = hold(meshes_, lastMesh_, mesh);
+  draw.textureIndex = hold(textures_, lastTexture_, texture);
+}
+
+template <class T>
+std::uint32_t DrawCollector::hold(std::vector<std::shared_ptr<T>>& held, std::uint32_t& last, const std::shared_ptr<T>& item) {
+  // Renderers come in runs of the same mesh and texture, and a frame names only a few of each.
+  if (last < held.size() && held[last] == item) return last;
+  for (std::uint32_t i = 0; i < held.size(); ++i)
+    if (held[i] == item) return last = i;
+  held.push_back(item);
+  return last = static_cast<std::uint32_t>(held.size() - 1);
 }
 
 void DrawCollector::addShadow(const InstanceData& shadow) {
   if (!open_) {
-    contributions_.push_back({nullptr, draws_.size(), 0, shadows_.size(), 0, 0, true});
+    contributions_.push_back({nullptr, draws_.size(), 0, shadows_.size(), 0, true});
     open_ = true;
-    digest_ = {};
   }
-  digest_.add(shadow);
   shadows_.push_back(shadow);
 }
 
@@ -94,7 +126,7 @@ void DrawCollector::place(const std::vector<char>& still) {
 }
 
 void DrawCollector::batch(const Draw& draw, bool still) {
-  const BatchKey key{draw.mesh->id(), static_cast<int>(draw.shader), static_cast<int>(draw.blend), draw.sortingOrder};
+  const BatchKey key{draw.what.mesh, draw.what.shader, draw.what.blend, draw.what.sortingOrder};
   if (!lastCandidates_ || key != lastKey_) {
     lastKey_ = key;
     lastCandidates_ = &batches_[key];  // map nodes stay where they are as the map grows
@@ -103,12 +135,13 @@ void DrawCollector::batch(const Draw& draw, bool still) {
   // Opaque batches keep to one texture: drawn with a program that samples only that one (a software
   // rasteriser pays, on every pixel, for each texture a program could pick). Blended ones share theirs
   // across textures, so that their instances keep their order far to near.
-  const std::size_t textureLimit = draw.blend == BlendMode::Opaque ? 1 : static_cast<std::size_t>(kMaxBatchTextures);
+  const std::size_t textureLimit = draw.blend() == BlendMode::Opaque ? 1 : static_cast<std::size_t>(kMaxBatchTextures);
   DrawBatch* target = nullptr;
   int slot = -1;
   for (std::size_t index : candidates) {
     DrawBatch& b = frame_->batches[index];
-    const auto it = std::find(b.textures.begin(), b.textures.end(), draw.texture);
+    const std::shared_ptr<Texture>& texture = textures_[draw.textureIndex];
+    const auto it = std::find(b.textures.begin(), b.textures.end(), texture);
     if (it != b.textures.end()) {
       target = &b;
       slot = static_cast<int>(it - b.textures.begin());
@@ -117,18 +150,18 @@ void DrawCollector::batch(const Draw& draw, bool still) {
     if (b.textures.size() < textureLimit) {
       target = &b;
       slot = static_cast<int>(b.textures.size());
-      b.textures.push_back(draw.texture);
+      b.textures.push_back(texture);
       break;
     }
   }
   if (!target) {
     candidates.push_back(frame_->batches.size());
     DrawBatch fresh;
-    fresh.mesh = draw.mesh;
-    fresh.shader = draw.shader;
-    fresh.blend = draw.blend;
-    fresh.sortingOrder = draw.sortingOrder;
-    fresh.textures.push_back(draw.texture);
+    fresh.mesh = meshes_[draw.meshIndex];
+    fresh.shader = draw.shader();
+    fresh.blend = draw.blend();
+    fresh.sortingOrder = draw.what.sortingOrder;
+    fresh.textures.push_back(textures_[draw.textureIndex]);
     frame_->batches.push_back(std::move(fresh));
     target = &frame_->batches.back();
     slot = 0;

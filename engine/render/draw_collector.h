@@ -1,7 +1,7 @@
 #pragma once
 // DrawCollector: what renderers add their draws to while a frame is built. It keeps each renderer's
-// draws and shadows apart with a digest of them (so the frame builder can tell what stood still since
-// the last frame), then batches them: by what the GPU must switch between draws (mesh, program,
+// draws and shadows apart, and the last frame's beside them, so the frame builder can tell what drew
+// the same as the frame before; then it batches them: by what the GPU must switch between draws (mesh, program,
 // blending) and by the sorting order, the still layer's instances first in each batch, giving each
 // texture a slot in its batch (an opaque batch has one texture, a blended one up to
 // kMaxBatchTextures). FrameBuilder
@@ -19,7 +19,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/color.h"
-#include "engine/render/draw_digest.h"
 #include "engine/render/render_frame.h"
 
 namespace engine {
@@ -30,21 +29,26 @@ class SceneObject;
 
 class DrawCollector {
  public:
-  // One draw as a renderer added it.
+  // One draw as a renderer added it. Its mesh and texture are held by the collector for the frame,
+  // once each however many draws name them.
   struct Draw {
-    std::shared_ptr<const Mesh> mesh;
-    ShaderKind shader = ShaderKind::Lit;
-    BlendMode blend = BlendMode::Opaque;
-    int sortingOrder = 0;
-    std::shared_ptr<Texture> texture;
+    // What it draws, to be compared with a draw of another frame: ids, never addresses.
+    struct What {
+      std::uint64_t mesh = 0, texture = 0;
+      std::int32_t shader = 0, blend = 0, sortingOrder = 0, unused = 0;
+      bool operator==(const What&) const = default;
+    } what;
     InstanceData instance;
+    const Mesh* mesh = nullptr;
+    std::uint32_t meshIndex = 0, textureIndex = 0;  // in the meshes and textures held for the frame
+    ShaderKind shader() const { return static_cast<ShaderKind>(what.shader); }
+    BlendMode blend() const { return static_cast<BlendMode>(what.blend); }
   };
-  // What one renderer added this frame: a run of the draws and of the shadows, and their digest.
+  // What one renderer added this frame: a run of the draws and of the shadows.
   struct Contribution {
     const Renderer* renderer = nullptr;
     std::size_t firstDraw = 0, drawCount = 0;
     std::size_t firstShadow = 0, shadowCount = 0;
-    std::uint64_t digest = 0;
     bool opaque = true;  // every draw of it is opaque
   };
 
@@ -72,6 +76,11 @@ class DrawCollector {
   const std::vector<Contribution>& contributions() const { return contributions_; }
   const std::vector<Draw>& draws() const { return draws_; }
   const std::vector<InstanceData>& shadows() const { return shadows_; }
+  // Whether contribution `index` of this frame draws exactly what contribution `before` of the last
+  // frame collected drew, to the last bit.
+  bool sameAsLastFrame(std::size_t index, std::size_t before) const;
+  // Forgets the last frame: the next one is compared with nothing.
+  void forgetLastFrame();
 
   // Puts every draw into the frame's batches and every shadow into its list: those of the
   // contributions marked in `still` (one flag each) first, as the still layer's, then the others,
@@ -84,16 +93,21 @@ class DrawCollector {
   using BatchKey = std::tuple<std::uint64_t, int, int, int>;
   float depthOf(const glm::mat4& model) const;
   void batch(const Draw& draw, bool still);
+  // Where the frame's held meshes (or textures) keep this one, held from now on if it was not.
+  template <class T>
+  static std::uint32_t hold(std::vector<std::shared_ptr<T>>& held, std::uint32_t& last, const std::shared_ptr<T>& item);
 
   RenderFrame* frame_ = nullptr;
   glm::vec3 cameraPosition_{0.0f};
   glm::quat cameraRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<std::string>& warnedShaders_;
-  std::vector<Draw> draws_;
-  std::vector<InstanceData> shadows_;
-  std::vector<Contribution> contributions_;
+  std::vector<Draw> draws_, lastDraws_;
+  std::vector<std::shared_ptr<const Mesh>> meshes_;
+  std::vector<std::shared_ptr<Texture>> textures_;  // a null entry is plain white
+  std::uint32_t lastMesh_ = 0, lastTexture_ = 0;
+  std::vector<InstanceData> shadows_, lastShadows_;
+  std::vector<Contribution> contributions_, lastContributions_;
   bool open_ = false;  // a renderer's contribution is being added
-  DrawDigest digest_;
   // For each key, the batches made so far this frame (several when textures overflow the slots).
   std::map<BatchKey, std::vector<std::size_t>> batches_;
   // Renderers come in runs of the same kind: the last key's batches, found without the map.

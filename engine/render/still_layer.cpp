@@ -1,6 +1,6 @@
 #include "engine/render/still_layer.h"
 
-#include "engine/render/draw_digest.h"
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -18,6 +18,18 @@ ScreenRect rectOf(const DrawCollector& collector, const DrawCollector::Contribut
   for (std::size_t s = c.firstShadow; s < c.firstShadow + c.shadowCount; ++s)
     rect.add(projectShadow(viewProjection, frame.screenSize, collector.shadows()[s]));
   return rect;
+}
+
+bool sameUi(const UiDrawList& a, const UiDrawList& b) {
+  if (a.quads.size() != b.quads.size() || a.commands.size() != b.commands.size()) return false;
+  if (!a.quads.empty() && std::memcmp(a.quads.data(), b.quads.data(), a.quads.size() * sizeof(UiQuad)) != 0) return false;
+  for (std::size_t i = 0; i < a.commands.size(); ++i) {
+    const UiDrawCommand& x = a.commands[i];
+    const UiDrawCommand& y = b.commands[i];
+    const std::uint64_t tx = x.texture ? x.texture->id() : 0, ty = y.texture ? y.texture->id() : 0;
+    if (tx != ty || x.firstQuad != y.firstQuad || x.quadCount != y.quadCount) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -39,52 +51,48 @@ std::size_t StillLayer::previousOf(const Renderer* renderer, std::size_t index) 
 void StillLayer::sortScene(const DrawCollector& collector, RenderFrame& frame, std::vector<char>& still) {
   remade_ = false;
   ++framesSinceRemade_;
-  DrawDigest view;
-  view.add(frame.hasCamera);
-  view.add(frame.view);
-  view.add(frame.projection);
-  view.add(frame.cameraForward);
-  view.add(frame.clearColor);
-  view.add(frame.screenSize);
-  cameraStable_ = view.value() == camera_ ? cameraStable_ + 1 : 0;
-  camera_ = view.value();
+  const View view{frame.hasCamera, frame.view, frame.projection, frame.cameraForward, frame.clearColor, frame.screenSize};
+  const bool sameView = hadFrame_ && view == view_;
+  viewStable_ = sameView ? viewStable_ + 1 : 0;
+  view_ = view;
 
   const std::vector<DrawCollector::Contribution>& contributions = collector.contributions();
   previous_.swap(tracks_);
   previousSeen_.assign(previous_.size(), 0);
   previousIndexed_ = false;
   tracks_.resize(contributions.size());
-  DrawDigest scene;
-  scene.add(camera_);
+  same_.assign(contributions.size(), 0);
+  sceneSame_ = sameView && contributions.size() == previous_.size();
   std::size_t seen = 0;
   bool broken = false, settledOutside = false, changed = false;
   for (std::size_t i = 0; i < contributions.size(); ++i) {
     const DrawCollector::Contribution& c = contributions[i];
     Track& track = tracks_[i];
-    if (const std::size_t before = previousOf(c.renderer, i); before != kNone) {
+    const std::size_t before = previousOf(c.renderer, i);
+    const bool same = before != kNone && collector.sameAsLastFrame(i, before);
+    if (before != kNone) {
       previousSeen_[before] = 1;
       track = previous_[before];
-      track.stableFrames = track.digest == c.digest ? track.stableFrames + 1 : 0;
+      track.stableFrames = same ? track.stableFrames + 1 : 0;
     } else {
       track = Track{};
     }
     track.renderer = c.renderer;
-    track.digest = c.digest;
-    changed = changed || track.stableFrames == 0;
+    same_[i] = same ? 1 : 0;
+    changed = changed || !same;
+    sceneSame_ = sceneSame_ && same && before == i;
     if (scene_ != 0 && track.layer == scene_) {
-      if (track.layerDigest == c.digest) ++seen;
+      if (same) ++seen;
       else broken = true;
     } else if (c.renderer && c.opaque && track.stableFrames >= kPromoteFrames) {
       settledOutside = true;
     }
-    scene.add(c.digest);
   }
-  sceneDigest_ = scene.value();
   // A member that did not draw this frame (gone, hidden) is missing from the count.
   if (scene_ != 0 && seen != members_) broken = true;
 
   frame.stillFrom = 0;
-  if (cameraStable_ < kSettleFrames) {
+  if (viewStable_ < kSettleFrames) {
     scene_ = members_ = 0;
   } else if (scene_ == 0 || broken || (settledOutside && changed && framesSinceRemade_ >= kPromoteFrames)) {
     // (Settled renderers are not taken in while nothing else moves: the frame is not drawn then.)
@@ -99,7 +107,7 @@ void StillLayer::sortScene(const DrawCollector& collector, RenderFrame& frame, s
 void StillLayer::remake(const DrawCollector& collector, RenderFrame& frame) {
   remade_ = true;
   framesSinceRemade_ = 0;
-  const std::uint64_t before = camera_ == sceneCamera_ ? scene_ : 0;
+  const std::uint64_t before = view_ == sceneView_ ? scene_ : 0;
   std::vector<ScreenRect> changed;
   const auto change = [&](const ScreenRect& rect) {
     if (!rect.empty() && changed.size() <= kMaxChanged) changed.push_back(rect);
@@ -109,20 +117,19 @@ void StillLayer::remake(const DrawCollector& collector, RenderFrame& frame) {
     for (std::size_t i = 0; i < previous_.size(); ++i)
       if (!previousSeen_[i] && previous_[i].layer == before) change(previous_[i].layerRect);
   scene_ = ++lastVersion_;
-  sceneCamera_ = camera_;
+  sceneView_ = view_;
   members_ = 0;
   const std::vector<DrawCollector::Contribution>& contributions = collector.contributions();
   for (std::size_t i = 0; i < contributions.size(); ++i) {
     const DrawCollector::Contribution& c = contributions[i];
     Track& track = tracks_[i];
     const bool wasMember = before != 0 && track.layer == before;
-    const bool stays = wasMember && track.layerDigest == c.digest;
+    const bool stays = wasMember && same_[i];
     const bool joins = !wasMember && c.renderer && c.opaque && track.stableFrames >= kSettleFrames;
     if (wasMember && !stays) change(track.layerRect);
     if (!stays && !joins) continue;
     if (joins) {
       track.layerRect = rectOf(collector, c, frame);
-      track.layerDigest = c.digest;
       change(track.layerRect);
     }
     track.layer = scene_;
@@ -140,42 +147,26 @@ void StillLayer::remake(const DrawCollector& collector, RenderFrame& frame) {
 
 void StillLayer::sortNoScene(RenderFrame& frame) {
   remade_ = false;
+  const View view{frame.hasCamera, frame.view, frame.projection, frame.cameraForward, frame.clearColor, frame.screenSize};
+  sceneSame_ = hadFrame_ && view == view_ && tracks_.empty();
+  view_ = view;
   previous_.clear();
   tracks_.clear();
   scene_ = members_ = 0;
-  cameraStable_ = 0;
-  DrawDigest scene;
-  scene.add(frame.hasCamera);
-  scene.add(frame.clearColor);
-  scene.add(frame.screenSize);
-  camera_ = sceneDigest_ = scene.value();
+  viewStable_ = 0;
   frame.stillScene = frame.stillFrom = 0;
 }
 
 void StillLayer::sortUi(RenderFrame& frame) {
-  DrawDigest ui;
-  for (const UiQuad& quad : frame.ui.quads) {
-    ui.add(quad.corners);
-    ui.add(quad.color);
-  }
-  for (const UiDrawCommand& command : frame.ui.commands) {
-    ui.add(command.texture ? command.texture->id() : std::uint64_t{0});
-    ui.add(command.firstQuad);
-    ui.add(command.quadCount);
-  }
-  uiStable_ = ui.value() == uiDigest_ ? uiStable_ + 1 : 0;
-  uiDigest_ = ui.value();
+  const bool sameUi = hadFrame_ && engine::sameUi(frame.ui, lastUi_);
+  uiStable_ = sameUi ? uiStable_ + 1 : 0;
+  if (!sameUi) lastUi_ = frame.ui;
   // The UI goes into the layer once it has stood still as long as a renderer must to be taken in
   // late, and out the frame it changes; it stays in while the layer is made again around it.
   if (scene_ == 0 || uiStable_ == 0) ui_ = 0;
   else if (ui_ == 0 && (uiStable_ >= kPromoteFrames || (remade_ && uiStable_ >= kSettleFrames))) ui_ = ++lastVersion_;
   frame.stillUi = ui_;
-
-  DrawDigest whole;
-  whole.add(sceneDigest_);
-  whole.add(uiDigest_);
-  frame.atRest = hadFrame_ && whole.value() == frameDigest_;
-  frameDigest_ = whole.value();
+  frame.atRest = sceneSame_ && sameUi;
   hadFrame_ = true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // StillLayer: decides, frame by frame, what of the picture has stood still long enough to be drawn
 // once into a target of its own and reused (the still layer), and whether a frame shows anything new
-// at all. It knows nothing of tweens, routines or fingers: it compares what each renderer draws (a
-// digest of its draws and shadows) with what it drew the frame before, and the camera, the screen
+// at all. It knows nothing of tweens, routines or fingers: it compares what each renderer draws (its
+// draws and shadows, to the last bit) with what it drew the frame before, and the camera, the screen
 // and the UI likewise, so whatever moved something on screen, the frame says so.
 //
 // The layer is made of the opaque renderers that drew the same for kSettleFrames frames running. It
@@ -21,6 +21,7 @@
 #include "engine/render/draw_collector.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/screen_rect.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 
@@ -44,11 +45,18 @@ class StillLayer {
  private:
   struct Track {
     const Renderer* renderer = nullptr;
-    std::uint64_t digest = 0;
-    int stableFrames = 0;        // frames it drew the same, running
-    std::uint64_t layer = 0;     // the layer it was taken into
-    std::uint64_t layerDigest = 0;
+    int stableFrames = 0;        // frames it drew the same as the frame before, running
+    std::uint64_t layer = 0;     // the layer it was taken into (and has drawn the same in since)
     ScreenRect layerRect;        // where it drew then, its shadows included
+  };
+  // The camera and screen a frame is seen through.
+  struct View {
+    bool hasCamera = false;
+    glm::mat4 view{1.0f}, projection{1.0f};
+    glm::vec3 forward{0.0f};
+    Color clear;
+    glm::ivec2 screen{0};
+    bool operator==(const View&) const = default;
   };
   // Index into previous_ of the renderer's track last frame, or npos when it did not draw then.
   std::size_t previousOf(const Renderer* renderer, std::size_t index);
@@ -59,19 +67,19 @@ class StillLayer {
   std::vector<char> previousSeen_;
   std::unordered_map<const Renderer*, std::size_t> previousIndex_;  // made when the order changed
   bool previousIndexed_ = false;
+  std::vector<char> same_;  // per contribution: it drew the same as the frame before
   std::uint64_t lastVersion_ = 0;
   std::uint64_t scene_ = 0;  // the layer now, or 0
-  std::uint64_t sceneCamera_ = 0;  // the camera it was made under
+  View sceneView_;           // the view it was made under
   std::uint64_t ui_ = 0;
   std::size_t members_ = 0;
   bool remade_ = false;
   int framesSinceRemade_ = 0;
-  std::uint64_t camera_ = 0;
-  int cameraStable_ = 0;
-  std::uint64_t uiDigest_ = 0;
+  View view_;
+  int viewStable_ = 0;
+  UiDrawList lastUi_;
   int uiStable_ = 0;
-  std::uint64_t sceneDigest_ = 0;
-  std::uint64_t frameDigest_ = 0;
+  bool sceneSame_ = false;  // this frame's scene draws what the last one's did
   bool hadFrame_ = false;
 };
 

@@ -33,7 +33,7 @@ void SetCollider(Piece& piece, bool enabled) {
 
 std::optional<SavedLevel> DragLevelManager::CaptureLevel() const {
   if (!_levelSource || _pieces.empty()) return std::nullopt;
-  if (_pieceCount > 0 && _complatedPieceCount >= _pieceCount) return std::nullopt;
+  if (_failed || (_pieceCount > 0 && _complatedPieceCount >= _pieceCount)) return std::nullopt;
   std::unordered_map<const Piece*, int> places;
   places.reserve(_pieces.size());
   for (std::size_t i = 0; i < _pieces.size(); ++i) places.emplace(_pieces[i].get(), static_cast<int>(i));
@@ -48,7 +48,10 @@ std::optional<SavedLevel> DragLevelManager::CaptureLevel() const {
   const auto stackOn = [&](const Slot& slot, int place, std::vector<SavedStack>& into) {
     const Piece* parent = slot.piece.get();
     if (!parent) return true;
-    SavedStack stack{place, {}, parent->IsComplated};
+    // A spare dropped on a complete stack may have become its parent: the cell stays complete.
+    bool complete = parent->IsComplated;
+    for (const engine::Ref<Piece>& contained : parent->ContainPiece) complete = complete || (contained && contained->IsComplated);
+    SavedStack stack{place, {}, complete};
     stack.Pieces.reserve(parent->ContainPiece.size() + 1);
     const auto name = [&](const Piece* piece) {
       const auto found = places.find(piece);
@@ -94,14 +97,21 @@ bool DragLevelManager::ResumeSavedLevel() {
   if (!read.level) return drop("cannot be read: " + read.problem);
   const SavedLevel& saved = *read.level;
   if (saved.Level != level) return drop(fmt::format("is of level {}, not of the stored level {}", saved.Level, level));
-  LevelSource source;
-  const std::optional<WrapperLevelData> record = LoadLevelData(level, source);
-  if (!record) return drop(fmt::format("is of {}, which no longer gives a level", saved.File));
-  if (source.file != saved.File || source.digest != saved.Digest)
-    return drop(fmt::format("was played on another {} than the data folder holds now", saved.File));
+  LoadedLevel loaded;
+  loaded.record = LoadLevelData(level, loaded.source);
+  // The level's file was read for the saved level: the level is dealt from that read, not a second one.
+  const auto dropAndDeal = [&](const std::string& why) {
+    drop(why);
+    CreateLevelFor(level, &loaded);
+    return true;
+  };
+  if (!loaded.record) return dropAndDeal(fmt::format("is of {}, which no longer gives a level", saved.File));
+  if (loaded.source.file != saved.File || loaded.source.digest != saved.Digest)
+    return dropAndDeal(fmt::format("was played on another {} than the data folder holds now", saved.File));
 
-  _levelSource = std::move(source);
-  if (!BuildLevel(*record, PicturesOf(*record), &saved)) {
+  _levelSource = std::move(loaded.source);
+  const WrapperLevelData& record = *loaded.record;
+  if (!BuildLevel(record, PicturesOf(record), &saved)) {
     _gameModel->ClearLevelInProgress();
     return true;
   }
@@ -184,6 +194,26 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
     if (auto problem = checkStack(saved.Board[i], true, i)) return problem;
   for (std::size_t i = 0; i < saved.Spawn.size(); ++i)
     if (auto problem = checkStack(saved.Spawn[i], false, i)) return problem;
+
+  // The count of complete cells is what wins the level: it must be the board's own. A stack of nine
+  // with a dealt piece completed its cell when it settled; one of FullSlots alone stood there from
+  // the start and is not counted.
+  int completeCells = 0;
+  for (std::size_t i = 0; i < saved.Board.size(); ++i) {
+    const SavedStack& stack = saved.Board[i];
+    const bool dealtHere = std::any_of(stack.Pieces.begin(), stack.Pieces.end(), [&](int p) {
+      return origins[static_cast<std::size_t>(p)].dealtAs >= 0;
+    });
+    if (stack.Complete) {
+      ++completeCells;
+      if (stack.Pieces.size() < 9)
+        return fmt::format("Board[{}] is complete with {} pieces; a cell completes with nine", i, stack.Pieces.size());
+    } else if (stack.Pieces.size() == 9 && dealtHere) {
+      return fmt::format("Board[{}] holds the nine pieces of its cell but is not complete", i);
+    }
+  }
+  if (completeCells != saved.Completed)
+    return fmt::format("it counts {} cells complete where its board has {}", saved.Completed, completeCells);
 
   // Every piece dealt or there from the start stands somewhere; every piece still to deal waits.
   for (std::size_t p = 0; p < origins.size(); ++p) {

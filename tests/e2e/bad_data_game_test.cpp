@@ -140,7 +140,13 @@ std::vector<BrokenFile> brokenFiles() {
       {"SegmentTypeIsText", kLevelFile, text(level("3", "", "[1, \"two\", 0]")), replaced, {"type must be number"}},
       {"SegmentTypeIsAFraction", kLevelFile, text(level("3", "", "[1, 2.5, 0]")), replaced,
        {"LevelData[0][1]: the number 2.5 is not a whole number"}},
-      {"LevelDataMissing", kLevelFile, text(R"({"Type": 3, "FullSlots": []})"), replaced, {"'LevelData' not found"}},
+      {"LevelDataMissing", kLevelFile, text(R"({"Type": 3, "FullSlots": []})"), replaced, {"the level has no stacks"}},
+      // An absent key leaves its list empty: the stacks that stood in place are dealt instead.
+      {"FullSlotsMissing", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
+         for (const nlohmann::json& stack : j["FullSlots"]) j["LevelData"].push_back(stack);
+         j.erase("FullSlots");
+       })),
+       Outcome::Played, {}},
       {"NegativeType", kLevelFile, text(level("-1", "", stack)), replaced, {"Type -1 is negative"}},
       {"TypeBeyondThe32BitRange", kLevelFile, text(level("99999999999", "", stack)), replaced,
        {"Type: the number 99999999999 is outside the 32-bit integer range"}},
@@ -157,6 +163,11 @@ std::vector<BrokenFile> brokenFiles() {
        {"at most nine pieces"}},
       {"TenThousandStacksOnOneCell", kLevelFile, text(level("3", "", stacks(10000, "[1, 0]"))), replaced,
        {"target cell 1 gets no pieces", "cannot be won"}},
+      // A megabyte of small stacks took seconds and a gigabyte to build.
+      {"MoreStacksThanALevelMayHave", kLevelFile, text(level("3", "", stacks(131023, "[1, 0]"))), replaced,
+       {"the level has 131023 stacks in FullSlots and LevelData; a level may have at most 20000"}},
+      {"MorePiecesThanALevelMayHave", kLevelFile, text(level("3", "", stacks(2300, stack))), replaced,
+       {"the level has 20700 pieces in FullSlots and LevelData; a level may have at most 20000"}},
       {"TypeWithoutAPicture", kLevelFile, text(level("20", "", stack)), replaced, {"Type 20 names no picture"}},
       {"EveryCellAlreadyFull", kLevelFile, text(level("3", fullCells(20), "")), replaced, {"no cell is left to complete"}},
       {"NoStacks", kLevelFile, text(level("3", "", "")), replaced, {"the level has no stacks"}},

@@ -56,6 +56,15 @@ bool DrawCollector::sameAsLastFrame(std::size_t index, std::size_t before) const
                                              now.shadowCount * sizeof(InstanceData)) == 0;
 }
 
+ScreenRect DrawCollector::rectOf(const Contribution& c, const glm::mat4& viewProjection, glm::ivec2 screen) const {
+  ScreenRect rect;
+  for (std::size_t d = c.firstDraw; d < c.firstDraw + c.drawCount; ++d)
+    rect.add(projectInstance(viewProjection, screen, *draws_[d].mesh, draws_[d].instance));
+  for (std::size_t s = c.firstShadow; s < c.firstShadow + c.shadowCount; ++s)
+    rect.add(projectShadow(viewProjection, screen, shadows_[s]));
+  return rect;
+}
+
 void DrawCollector::beginRenderer(const Renderer& renderer) {
   if (open_) endRenderer();
   open_ = true;

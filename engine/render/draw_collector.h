@@ -20,6 +20,7 @@
 
 #include "engine/core/color.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/screen_rect.h"
 
 namespace engine {
 
@@ -79,6 +80,8 @@ class DrawCollector {
   // Whether contribution `index` of this frame draws exactly what contribution `before` of the last
   // frame collected drew, to the last bit.
   bool sameAsLastFrame(std::size_t index, std::size_t before) const;
+  // Where a contribution's draws and shadows can touch a screen of that size.
+  ScreenRect rectOf(const Contribution& c, const glm::mat4& viewProjection, glm::ivec2 screen) const;
   // Forgets the last frame: the next one is compared with nothing.
   void forgetLastFrame();
 

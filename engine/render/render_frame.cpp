@@ -32,7 +32,7 @@ void RenderFrame::clear() {
   stillScene = stillFrom = stillUi = 0;
   stillChanged.clear();
   stillShadows = 0;
-  movingArea = movingShadowArea = {};
+  movingArea = {};
 }
 
 std::size_t RenderFrame::instanceCount() const {
@@ -46,17 +46,8 @@ namespace {
 // Where the draws and shadows of the contributions outside the still layer touch the screen.
 void findMovingArea(const DrawCollector& collector, const std::vector<char>& still, RenderFrame& frame) {
   const glm::mat4 viewProjection = frame.projection * frame.view;
-  for (std::size_t i = 0; i < collector.contributions().size(); ++i) {
-    if (i < still.size() && still[i]) continue;
-    const DrawCollector::Contribution& c = collector.contributions()[i];
-    for (std::size_t d = c.firstDraw; d < c.firstDraw + c.drawCount; ++d) {
-      const DrawCollector::Draw& draw = collector.draws()[d];
-      frame.movingArea.add(projectInstance(viewProjection, frame.screenSize, *draw.mesh, draw.instance));
-    }
-    for (std::size_t s = c.firstShadow; s < c.firstShadow + c.shadowCount; ++s)
-      frame.movingShadowArea.add(projectShadow(viewProjection, frame.screenSize, collector.shadows()[s]));
-  }
-  frame.movingArea.add(frame.movingShadowArea);
+  for (std::size_t i = 0; i < collector.contributions().size(); ++i)
+    if (i >= still.size() || !still[i]) frame.movingArea.add(collector.rectOf(collector.contributions()[i], viewProjection, frame.screenSize));
 }
 
 }  // namespace

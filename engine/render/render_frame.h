@@ -21,9 +21,9 @@
 // Drawing what changes: the builder tells whether a frame shows just what the frame before it showed
 // (atRest: a backend then presents nothing new), and which of it has stood still for a while (the
 // still layer: the first stillInstances instances of each batch, the first stillShadows shadows, and
-// the UI when stillUi is set). A backend may draw the still layer once into a target of its own and, while stillScene and
-// stillUi stay the same, draw a frame as that target and then only the rest (movingArea says where
-// the rest can touch the screen). Drawn either way, a frame's picture is the same.
+// the UI when stillUi is set). A backend may draw the still layer once into a target of its own
+// and, while stillScene and stillUi stay the same, draw a frame as that target and then again only
+// where the rest can touch the screen (movingArea). Drawn either way, the picture is the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -120,10 +120,9 @@ struct RenderFrame {
   std::uint64_t stillUi = 0;
   // The shadows of the still layer: the first of `shadows`.
   std::size_t stillShadows = 0;
-  // Where what is drawn outside the still layer (the UI aside) can touch the screen, and where its
-  // shadows can; empty without a still layer.
+  // Where what is drawn outside the still layer (the UI aside), its shadows included, can touch the
+  // screen; empty without a still layer.
   ScreenRect movingArea;
-  ScreenRect movingShadowArea;
 
   void clear();
   // The draw calls executing this frame costs.

@@ -7,19 +7,6 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// Where one contribution draws on screen, its shadows included.
-ScreenRect rectOf(const DrawCollector& collector, const DrawCollector::Contribution& c, const RenderFrame& frame) {
-  const glm::mat4 viewProjection = frame.projection * frame.view;
-  ScreenRect rect;
-  for (std::size_t d = c.firstDraw; d < c.firstDraw + c.drawCount; ++d) {
-    const DrawCollector::Draw& draw = collector.draws()[d];
-    rect.add(projectInstance(viewProjection, frame.screenSize, *draw.mesh, draw.instance));
-  }
-  for (std::size_t s = c.firstShadow; s < c.firstShadow + c.shadowCount; ++s)
-    rect.add(projectShadow(viewProjection, frame.screenSize, collector.shadows()[s]));
-  return rect;
-}
-
 bool sameUi(const UiDrawList& a, const UiDrawList& b) {
   if (a.quads.size() != b.quads.size() || a.commands.size() != b.commands.size()) return false;
   if (!a.quads.empty() && std::memcmp(a.quads.data(), b.quads.data(), a.quads.size() * sizeof(UiQuad)) != 0) return false;
@@ -129,7 +116,7 @@ void StillLayer::remake(const DrawCollector& collector, RenderFrame& frame) {
     if (wasMember && !stays) change(track.layerRect);
     if (!stays && !joins) continue;
     if (joins) {
-      track.layerRect = rectOf(collector, c, frame);
+      track.layerRect = collector.rectOf(c, frame.projection * frame.view, frame.screenSize);
       change(track.layerRect);
     }
     track.layer = scene_;

@@ -114,7 +114,6 @@ void GlRenderer::paceSamples() {
   multisampled_.release();
 }
 
-
 GlRenderer::Surface GlRenderer::beginSurface(glm::ivec2 size, bool overStill) {
   Surface surface;
   surface.kept = keepNext_;
@@ -190,7 +189,6 @@ void GlRenderer::present(const Surface& surface, glm::ivec2 size) {
   }
   gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
-
 
 void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderStats& stats, bool whole) {
   stats.drawCalls = 0;
@@ -487,7 +485,6 @@ void GlRenderer::bindInstances(std::size_t firstInstance) {
   gl_.vertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offset + offsetof(InstanceData, params)));
 }
 
-
 bool GlRenderer::layShadows(const RenderFrame& frame, std::size_t firstInstance, std::size_t count, const ScreenRect& area,
                             RenderStats& stats) {
   GpuMesh* tile = meshFor(meshes::tile());
@@ -628,7 +625,6 @@ void GlRenderer::drawUi(const RenderFrame& frame, RenderStats& stats) {
   gl_.depthMask(GL_TRUE);
 }
 
-
 std::vector<std::uint8_t> GlRenderer::readPixels(glm::ivec2 size) const {
   size = glm::max(size, glm::ivec2(1));
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
@@ -646,7 +642,6 @@ std::vector<std::uint8_t> GlRenderer::readPixels(glm::ivec2 size) const {
   return out;
 }
 
-
 void GlRenderer::checkErrors(const char* where) {
   // A context the system or the browser took away answers with a code of its own until the backend
   // hears of the loss (an event that may come frames later) and drops this renderer: no fault of ours.
@@ -657,6 +652,5 @@ void GlRenderer::checkErrors(const char* where) {
   reportedError_ = true;
   log::error("GL error " + std::to_string(error) + " while " + where + " (further GL errors are not reported)");
 }
-
 
 }  // namespace engine::gl

@@ -126,7 +126,6 @@ struct Counting : ::testing::Test {
     frame.stillFrom = from;
     if (from) frame.stillChanged = {{{0, 0}, {16, 16}}};
     frame.movingArea = {{8, 8}, {40, 40}};
-    frame.movingShadowArea = {{8, 8}, {24, 24}};
     engine::UiQuad quad;
     quad.corners = {{{{0, 0}, {0, 0}}, {{64, 0}, {1, 0}}, {{64, 16}, {1, 1}}, {{0, 16}, {0, 1}}}};
     frame.ui.add(nullptr, picture, quad);

@@ -28,6 +28,8 @@ struct LiveObjects {
   std::map<std::string, int> made;
   GLuint next = 1;
   std::string problem;
+  std::map<GLuint, GLenum> shaderTypes;
+  bool fragmentShadersFail = false;
 
   void make(const std::string& kind, GLsizei n, GLuint* names) {
     for (GLsizei i = 0; i < n; ++i) {
@@ -83,9 +85,15 @@ Api countingApi() {
   api.deleteRenderbuffers = [](GLsizei n, const GLuint* names) { objects->drop("renderbuffer", n, names); };
   api.createProgram = [] { return objects->make("program"); };
   api.deleteProgram = [](GLuint name) { objects->drop("program", 1, &name); };
-  api.createShader = [](GLenum) { return objects->make("shader"); };
+  api.createShader = [](GLenum type) {
+    const GLuint name = objects->make("shader");
+    objects->shaderTypes[name] = type;
+    return name;
+  };
   api.deleteShader = [](GLuint name) { objects->drop("shader", 1, &name); };
-  api.getShaderiv = [](GLuint, GLenum, GLint* value) { *value = GL_TRUE; };
+  api.getShaderiv = [](GLuint shader, GLenum, GLint* value) {
+    *value = objects->fragmentShadersFail && objects->shaderTypes[shader] == GL_FRAGMENT_SHADER ? GL_FALSE : GL_TRUE;
+  };
   api.getProgramiv = [](GLuint, GLenum, GLint* value) { *value = GL_TRUE; };
   api.checkFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_COMPLETE; };
   api.getString = [](GLenum) -> const GLubyte* { return reinterpret_cast<const GLubyte*>("a counting stand-in"); };
@@ -167,6 +175,17 @@ TEST_F(Counting, EveryObjectTheRendererMakesOnEveryPathIsDeletedWithIt) {
     EXPECT_GT(live.made["shader"], 0);
     expectNoneLive();
   }
+}
+
+TEST_F(Counting, AProgramThatDoesNotBuildLeavesNothingBehind) {
+  live.fragmentShadersFail = true;
+  {
+    GlRenderer renderer(api, 0);
+    EXPECT_FALSE(renderer.ok());
+    EXPECT_EQ(live.count("shader"), 0u) << "every vertex shader compiled for a program that failed is deleted";
+    EXPECT_EQ(live.made["program"], 0);
+  }
+  expectNoneLive();
 }
 
 TEST_F(Counting, WhatTheSceneLetGoOfIsDeletedBeforeTheRendererGoes) {

@@ -42,6 +42,8 @@ async function webFrames(viewport) {
   };
   return withGame({viewport, before}, async (game) => {
     await game.waitUntilIdle(60000);
+    const frameStats = () => game.page.evaluate(() => JSON.parse(Module.ccall('picstack_frame_stats', 'string', [], [])));
+    const before = await frameStats();
     const intervals = await game.page.evaluate(() => new Promise((resolve) => {
       const seen = [];
       let last = performance.now();
@@ -53,13 +55,14 @@ async function webFrames(viewport) {
       };
       requestAnimationFrame(step);
     }));
-    const stats = JSON.parse(await game.page.evaluate(() => Module.ccall('picstack_frame_stats', 'string', [], [])));
-    return {interval: median(intervals), intervalP95: quantile(intervals, 0.95), ...stats};
+    const stats = await frameStats();
+    return {interval: median(intervals), intervalP95: quantile(intervals, 0.95), ...stats,
+            engine: stats.engineFrames - before.engineFrames, drawn: stats.drawnFrames - before.drawnFrames};
   });
 }
 
-// The native build's frame of level 15 through SDL's offscreen driver: two screenshot runs of
-// different lengths, so that start-up and the PNG drop out.
+// The native build's frame of level 15 through SDL's offscreen driver, every frame drawn whole: two
+// screenshot runs of different lengths, so that start-up and the PNG drop out.
 function nativeFrames(width, height) {
   const exe = path.join(ROOT, 'build/picstack');
   if (!fs.existsSync(exe)) return null;
@@ -71,7 +74,7 @@ function nativeFrames(width, height) {
     const run = (frames) => {
       const start = process.hrtime.bigint();
       execFileSync(exe, ['--screenshot', path.join(user, 'shot.png'), '--frames', String(frames), '--size',
-                         `${width}x${height}`, '--user-dir', user], {env, stdio: 'ignore'});
+                         `${width}x${height}`, '--user-dir', user, '--draw-whole'], {env, stdio: 'ignore'});
       return Number(process.hrtime.bigint() - start) / 1e6;
     };
     const short = median([run(60), run(60), run(60)]);
@@ -100,7 +103,7 @@ for (const [name, viewport] of [['390x844@1', PHONE_1X], ['390x844@2', PHONE]]) 
   const web = await webFrames(viewport);
   say(`level 15 in the page, ${name}: frame interval median ${web.interval.toFixed(1)} ms (p95 ${web.intervalP95.toFixed(1)}), ` +
       `engine frame on the main thread median ${web.medianMs.toFixed(2)} ms (p95 ${web.p95Ms.toFixed(2)}), ` +
-      `${web.drawCalls} draw calls`);
+      `${web.drawn} of ${web.engine} engine frames drawn with WebGL (the last drawn: ${web.drawCalls} draw calls)`);
 }
 for (const [width, height] of [[390, 844], [780, 1688]]) {
   const native = nativeFrames(width, height);

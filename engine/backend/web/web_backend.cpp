@@ -218,9 +218,11 @@ void WebBackend::refreshGeometry() {
   drawableSize_ = geometry.drawableSize();
   int width = 0, height = 0;
   emscripten_get_canvas_element_size(options_.canvas.c_str(), &width, &height);
-  // Setting the size clears the canvas, so only when it changes.
-  if (width != drawableSize_.x || height != drawableSize_.y)
+  // Setting the size clears the canvas, so only when it changes (and the next frame is drawn then).
+  if (width != drawableSize_.x || height != drawableSize_.y) {
     emscripten_set_canvas_element_size(options_.canvas.c_str(), drawableSize_.x, drawableSize_.y);
+    redraw_ = true;
+  }
 }
 
 void WebBackend::setHidden(bool hidden) {
@@ -247,6 +249,7 @@ void WebBackend::restoreContext() {
   impl_->contextLost = false;
   emscripten_webgl_make_context_current(impl_->context);
   std::string why;
+  redraw_ = true;
   if (impl_->makeRenderer(options_.msaaSamples, why)) log::info("the WebGL context is back");
   else log::error("the WebGL context came back, but " + why + "; nothing is drawn");
 }
@@ -264,7 +267,11 @@ FrameInput WebBackend::beginFrame() {
 
 void WebBackend::render(const RenderFrame& frame) {
   if (!impl_->renderer || impl_->contextLost) return;
-  if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
+  // A frame that shows nothing new draws nothing: the canvas keeps the last picture drawn.
+  std::shared_ptr<Texture> pixels;
+  if (!gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, {captureNext_, redraw_, false}, &pixels)) return;
+  redraw_ = false;
+  if (pixels) {
     capture_ = std::move(pixels);
     captureNext_ = false;
   }

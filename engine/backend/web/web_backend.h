@@ -79,6 +79,7 @@ class WebBackend final : public Backend {
   std::shared_ptr<Texture> capture_;
   bool firstFrameShown_ = false;
   bool reportedGeometry_ = false;
+  bool redraw_ = true;  // the canvas lost its picture (a new context, a new size): draw at rest too
 };
 
 }  // namespace engine

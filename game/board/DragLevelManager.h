@@ -125,12 +125,16 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::optional<WrapperLevelData> LoadLevelData(int level) const;
 
   // The level in play as it stands, to be saved; nothing when there is nothing to pick up again: no
-  // level, a won one, or one built from a record rather than from a level file.
+  // level, or one built from a record rather than from a level file. A won level is saved too (every
+  // cell complete): its win is kept until the next level is stored.
   std::optional<SavedLevel> CaptureLevel() const;
   // Rebuilds the level of the stored Level as the saved level in progress left it, when there is one
   // and it matches the level and its file; one that does not, or cannot be read, is dropped with a
   // warning. True when it built a level (as it was left, or afresh when the saved board does not fit).
+  // A saved won level comes back won, on its win screen.
   bool ResumeSavedLevel();
+  // Every cell of the level in play is complete.
+  bool IsWon() const { return _pieceCount > 0 && _complatedPieceCount >= _pieceCount; }
   // The level in play was rebuilt from a saved level in progress.
   bool IsResumedLevel() const { return _resumed; }
 
@@ -140,7 +144,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   engine::Listeners<> OnLevelResumed{"an OnLevelResumed listener"};
   // The last cell is complete; raised just before the win is reported to analytics.
   engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
-  // The level was cleared for another (restart, retry, next level).
+  // The level was cleared for another (restart, retry, next level), and the level number the next
+  // build plays is stored.
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
 
  protected:
@@ -166,6 +171,9 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::optional<std::string> SavedLevelProblem(const WrapperLevelData& wld, const SavedLevel& saved) const;
   // Puts every stack where the saved level says, in place of the first deal.
   void ArrangeSavedLevel(const SavedLevel& saved);
+  // A level rebuilt won picks up after its win: frozen, its win screen shown, and its win reported
+  // when the log does not hold it yet.
+  void ResumeWin();
   void PlaceCamera();
   void BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio);
   void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,

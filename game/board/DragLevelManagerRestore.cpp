@@ -33,7 +33,6 @@ void SetCollider(Piece& piece, bool enabled) {
 
 std::optional<SavedLevel> DragLevelManager::CaptureLevel() const {
   if (!_levelSource || _pieces.empty()) return std::nullopt;
-  if (_pieceCount > 0 && _complatedPieceCount >= _pieceCount) return std::nullopt;
   std::unordered_map<const Piece*, int> places;
   places.reserve(_pieces.size());
   for (std::size_t i = 0; i < _pieces.size(); ++i) places.emplace(_pieces[i].get(), static_cast<int>(i));
@@ -93,7 +92,18 @@ bool DragLevelManager::ResumeSavedLevel() {
   SavedLevelRead read = ReadSavedLevel(*text);
   if (!read.level) return drop("cannot be read: " + read.problem);
   const SavedLevel& saved = *read.level;
-  if (saved.Level != level) return drop(fmt::format("is of level {}, not of the stored level {}", saved.Level, level));
+  if (saved.Level != level) {
+    // The won level the player went on from: the game was ended after the next level was stored and
+    // before the win was let go of.
+    if (saved.IsWon() && saved.Level == level - 1) {
+      engine::log::info(fmt::format("level {} was won and left for level {}; its saved board is let go of", saved.Level,
+                                    level),
+                        &sceneObject());
+      _gameModel->ClearLevelInProgress();
+      return false;
+    }
+    return drop(fmt::format("is of level {}, not of the stored level {}", saved.Level, level));
+  }
   LevelSource source;
   const std::optional<WrapperLevelData> record = LoadLevelData(level, source);
   if (!record) return drop(fmt::format("is of {}, which no longer gives a level", saved.File));
@@ -112,6 +122,7 @@ bool DragLevelManager::ResumeSavedLevel() {
                                 _complatedPieceCount, _pieceCount, toPlace),
                     &sceneObject());
   OnLevelResumed.invoke(&sceneObject());
+  if (IsWon()) ResumeWin();
   return true;
 }
 
@@ -138,7 +149,8 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
   const int stacksToDeal = static_cast<int>(_parentPiecesTutorial.size());
   if (saved.Dealt < 0 || saved.Dealt > stacksToDeal)
     return fmt::format("it dealt {} stacks of the {} there are", saved.Dealt, stacksToDeal);
-  if (saved.Completed < 0 || saved.Completed >= _pieceCount)
+  // All of them: the level was won, and is kept until the next one is stored.
+  if (saved.Completed < 0 || saved.Completed > _pieceCount)
     return fmt::format("it counts {} cells complete of the {} that win the level", saved.Completed, _pieceCount);
 
   std::vector<bool> placed(origins.size(), false);
@@ -160,6 +172,8 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
       if (origins[static_cast<std::size_t>(p)].slotId != parent.slotId)
         return fmt::format("{} mixes pieces of two cells", where);
     if (onBoard) {
+      if (stack.Complete && stack.Pieces.size() != 9)
+        return fmt::format("{} is complete with {} pieces", where, stack.Pieces.size());
       if (stack.Slot != parent.slotId)
         return fmt::format("{} stands on board slot {}, but its pieces belong to slot {}", where, stack.Slot,
                            parent.slotId);
@@ -184,6 +198,12 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
     if (auto problem = checkStack(saved.Board[i], true, i)) return problem;
   for (std::size_t i = 0; i < saved.Spawn.size(); ++i)
     if (auto problem = checkStack(saved.Spawn[i], false, i)) return problem;
+  // The count decides whether the level is won: it must be the board's own.
+  const auto complete = std::count_if(saved.Board.begin(), saved.Board.end(), [](const SavedStack& stack) {
+    return stack.Complete;
+  });
+  if (complete != saved.Completed)
+    return fmt::format("it counts {} cells complete where {} of its stacks are", saved.Completed, complete);
 
   // Every piece dealt or there from the start stands somewhere; every piece still to deal waits.
   for (std::size_t p = 0; p < origins.size(); ++p) {

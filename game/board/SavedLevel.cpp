@@ -11,6 +11,10 @@ using framework::io::FileSystem;
 
 std::string SavedLevel::ToText() const { return nlohmann::json(*this).dump(); }
 
+bool SavedLevel::IsWon() const {
+  return Spawn.empty() && !Board.empty() && Completed > 0;
+}
+
 SavedLevelRead ReadSavedLevel(std::string_view text) {
   SavedLevelRead read;
   nlohmann::json json;

@@ -19,6 +19,8 @@ class BaseManager;
 
 namespace scenes {
 
+class ShapeLayout;
+
 // What the game side of the scene wires to the screens, and the controls a player (or a bot) presses.
 struct GameUi {
   engine::Ref<tq::vorn::framework::core::BaseManager> uiManager;  // the UIManager
@@ -26,6 +28,8 @@ struct GameUi {
   engine::Ref<engine::SceneObject> tutorialImage2;                // second tutorial hint (inactive)
 
   engine::Ref<engine::SceneObject> canvas;
+  // The screens' layout for the window's shape, with the margins the board keeps clear of.
+  engine::Ref<ShapeLayout> layout;
   engine::Ref<engine::SceneObject> gamePlayView;
   engine::Ref<engine::SceneObject> winView;
   engine::Ref<engine::SceneObject> failView;

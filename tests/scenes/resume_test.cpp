@@ -31,6 +31,7 @@
 #include "engine/store/key_value_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/FinishedPicture.h"
 #include "game/board/Piece.h"
 #include "game/board/SavedLevel.h"
 #include "game/board/Slot.h"
@@ -345,6 +346,9 @@ TEST(ResumeLevel, AGameEndedAfterItsLastCellStartsAgainOnItsWinScreen) {
     const engine::SceneObject* winView = second.engine().scene().find("WinView");
     ASSERT_NE(winView, nullptr);
     EXPECT_TRUE(winView->activeSelf()) << "the first frame shows the win screen";
+    const auto* finished = second.engine().scene().findObjectOfType<tq::vorn::game::FinishedPicture>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->Shown(), 1.0f) << "and the clean picture";
     // The win's sound and haptic were the moment of the win; the log holds it once.
     EXPECT_EQ(second.backend().haptics().count(engine::HapticPreset::Success), 0);
     EXPECT_TRUE(second.backend().audio().oneShots().empty());

@@ -248,8 +248,14 @@ std::vector<NamedSprite> paintSprites() {
   sprites.push_back({"Win_Light", light()});
   sprites.push_back({"Panel", panel(900, 640, hex(0xFFFFFF), 48.0f)});
   sprites.push_back({"Hint_Bubble", panel(960, 220, hex(0xFFFFFF), 60.0f)});
+  // The shapes the screens take in a landscape window, and the win screen's card, drawn at the size
+  // they show so their corners stay round.
+  sprites.push_back({"Hint_Bubble_Tall", panel(440, 340, hex(0xFFFFFF), 60.0f)});
+  sprites.push_back({"Win_Card", panel(1334, 387, hex(0xFFFFFF), 56.0f)});
+  sprites.push_back({"Win_Card_Tall", panel(587, 880, hex(0xFFFFFF), 56.0f)});
   // Deep enough for the white level label.
   sprites.push_back({"Top_Bar", panel(1080, 220, hex(0x2F6DC2), 40.0f)});
+  sprites.push_back({"Side_Bar", panel(400, 1080, hex(0x2F6DC2), 40.0f)});
   sprites.push_back({"White", Canvas(8, 8, Rgb(1.0f), 1.0f)});
   sprites.push_back({"Progress_Bar", roundBar(600, 40)});
   return sprites;

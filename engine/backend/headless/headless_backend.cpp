@@ -1,9 +1,15 @@
 #include "engine/backend/headless/headless_backend.h"
 
+#include <algorithm>
+
 namespace engine {
 
 FrameInput HeadlessBackend::beginFrame() {
   ++frames_;
+  const double step = stall_ > 0.0 ? stall_ : static_cast<double>(kStep);
+  stall_ = 0.0;
+  realtime_ += step;
+  delta_ = static_cast<float>(std::min(step, static_cast<double>(kMaxStep)));
   FrameInput input;
   input.pointers.swap(queued_);
   if (!scripted_.empty()) {

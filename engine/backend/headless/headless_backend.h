@@ -1,6 +1,7 @@
 #pragma once
 // The headless backend: no window, no GPU, no sound card. Every frame is exactly 1/60 s of real and
-// game time, so runs are deterministic; tests queue pointer events that arrive with the next frame.
+// game time (unless a test stalls one), so runs are deterministic; tests queue pointer events that
+// arrive with the next frame.
 // It draws nothing: the engine still builds every frame's draw list (Engine::lastFrame), and the
 // backend counts the frames it was handed, unless told that nobody looks (setDrawsFrames(false)).
 
@@ -19,9 +20,15 @@ class HeadlessBackend : public Backend {
 
   explicit HeadlessBackend(glm::ivec2 screenSize = {1080, 1920}) : screenSize_(screenSize) {}
 
+  // A frame's game time is capped here, as a real device's frame clock caps it after a stall.
+  static constexpr float kMaxStep = 0.1f;
+
   FrameInput beginFrame() override;
-  float frameDelta() override { return kStep; }
-  double realtime() override { return static_cast<double>(frames_) * kStep; }
+  float frameDelta() override { return delta_; }
+  double realtime() override { return realtime_; }
+  // The next frame comes `seconds` after the one before instead of kStep (a device that stalled, a
+  // long level build): its real time moves on by that much, its game time by at most kMaxStep.
+  void stallNextFrame(double seconds) { stall_ = seconds; }
   glm::ivec2 screenSize() const override { return screenSize_; }
   void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
   // A safe area to report instead of the whole screen (a notch, for tests); (0, 0, 0, 0): none.
@@ -54,6 +61,9 @@ class HeadlessBackend : public Backend {
   std::vector<PointerEvent> queued_;
   std::deque<std::vector<PointerEvent>> scripted_;  // front: the next frame's
   long long frames_ = 0;
+  double realtime_ = 0.0;
+  float delta_ = kStep;
+  double stall_ = 0.0;
   long long framesRendered_ = 0;
   bool drawsFrames_ = true;
 };

@@ -75,6 +75,8 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   engine::Listeners<Piece&> OnReturned{"an OnReturned listener"};
   // An accepted stack has taken its slot (merged, if it did).
   engine::Listeners<Piece&, Slot&> OnLanded{"an OnLanded listener"};
+  // The tutorial demonstration handed over to the player's fingers (or ended early).
+  engine::Listeners<> OnDemonstrationEnded{"an OnDemonstrationEnded listener"};
 
   // Lifts, lowers or bounces the holders of the piece's whole stack; start it on this manager.
   // All its work happens in its first step; it ends one frame later.

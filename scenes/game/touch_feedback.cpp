@@ -13,6 +13,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/board/DragLevelManager.h"
+#include "game/drag/DemonstrationNotice.h"
 #include "game/drag/DragFeedback.h"
 #include "game/drag/DragManager.h"
 #include "game/drag/DropHighlight.h"
@@ -73,6 +74,10 @@ void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::Dr
   hint.handDown = assets.handDown;
   hint.dropHighlight = &highlight;
   hint._handScale = kHandShownScale;
+
+  auto& notice = root.addComponent<game::DemonstrationNotice>();
+  notice.dragManager = &drag;
+  notice.bubble = ui.demonstrationNotice;
 
   if (engine::SceneObject* canvas = ui.canvas.get()) {
     auto& clicks = canvas->addComponent<game::ButtonClickSound>();

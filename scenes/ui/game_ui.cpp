@@ -436,6 +436,7 @@ GameUi buildGameUi(engine::Scene& scene) {
   game::GamePlayView& gamePlayView = buildGamePlayView(ui, canvas, music, out);
   out.tutorialImage = &ui.hint("TutorialHint", canvas, "Drag the stack onto its place in the picture!");
   out.tutorialImage2 = &ui.hint("TutorialHint2", canvas, "Drop stacks of the same cell on each other!");
+  out.demonstrationNotice = &ui.hint("DemonstrationNotice", canvas, "Watch the hand: your turn comes next!");
 
   // The version on a small badge of its own, so that it reads the same on every level's background.
   SceneObject& badge = scene.createObject("VersionBadge", &canvas);

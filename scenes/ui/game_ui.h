@@ -26,6 +26,7 @@ struct GameUi {
   engine::Ref<tq::vorn::framework::core::BaseManager> uiManager;  // the UIManager
   engine::Ref<engine::SceneObject> tutorialImage;                 // first tutorial hint (inactive)
   engine::Ref<engine::SceneObject> tutorialImage2;                // second tutorial hint (inactive)
+  engine::Ref<engine::SceneObject> demonstrationNotice;           // "your turn comes next" (inactive)
 
   engine::Ref<engine::SceneObject> canvas;
   // The screens' layout for the window's shape, with the margins the board keeps clear of.

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/backend/headless/recording_devices.h"
 #include "engine/haptics/haptics_device.h"
 #include "engine/store/key_value_store.h"
+#include "engine/input/input.h"
+#include "game/drag/DemonstrationNotice.h"
 #include "tests/scenes/touch_fixture.h"
 
 namespace {
@@ -237,6 +240,84 @@ TEST_F(TouchFeedback, TheSoundButtonClicksWhenItTurnsTheSoundOn) {
   s.frames(2);
   EXPECT_EQ(s.engine().store().getInt("Sound"), 0);
   EXPECT_EQ(clipsPlayed(), std::vector<std::string>{"Click"}) << "turning the sound off clicked";
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The first game's demonstration, with touches during it: each is answered by the notice in its own
+// frame, and the demonstration runs as it would untouched, fingers off until its hand-over.
+struct Demonstration {
+  // Frames from the start to the hand-over, and where the demonstrated stack stands then.
+  int handOverFrame = -1;
+  Slot* demonstratedOn = nullptr;
+};
+
+Demonstration runDemonstration(TouchScene& s, const std::function<void(int frame)>& touch) {
+  Demonstration run;
+  Piece* demonstrated = s.stack(0);
+  for (int frame = 1; frame < 600 && run.handOverFrame < 0; ++frame) {
+    touch(frame);
+    s.frame();
+    if (!s.drag->isDemonstrating()) run.handOverFrame = frame;
+  }
+  run.demonstratedOn = demonstrated ? demonstrated->slot.get() : nullptr;
+  return run;
+}
+
+TEST(DemonstrationTouch, ATouchIsAnsweredInItsFrameAndChangesNeitherTheTimeLineNorTheFingersOff) {
+  engine::CaptureSink log(true);
+  TouchScene untouched(0, 0);
+  ASSERT_TRUE(untouched.ready());
+  const Demonstration reference = runDemonstration(untouched, [](int) {});
+  ASSERT_GT(reference.handOverFrame, 0);
+
+  TouchScene s(0, 0);
+  ASSERT_TRUE(s.ready());
+  auto* notice = s.engine().scene().findObjectOfType<tq::vorn::game::DemonstrationNotice>();
+  ASSERT_NE(notice, nullptr);
+  Piece* other = s.stack(1);
+  ASSERT_NE(other, nullptr);
+  const glm::vec2 onOther = s.centreOf(*other->slot);
+  std::vector<int> answered;
+  const Demonstration touched = runDemonstration(s, [&](int frame) {
+    // A tap while the hand grows in, and a long press on another stack while it drags.
+    if (frame == 40) s.backend().tap(onOther);
+    if (frame == 200) s.backend().play(FingerScript().down(onOther).hold(40).dragTo(onOther + glm::vec2(0, 80), 10).up());
+    // Each answered in its frame (the one before this).
+    if ((frame == 41 || frame == 201) && notice->IsShowing()) answered.push_back(frame - 1);
+    EXPECT_FALSE(s.engine().input().enabled() && s.drag->isDemonstrating()) << "fingers on in frame " << frame;
+  });
+  EXPECT_EQ(answered, (std::vector<int>{40, 200}));
+  EXPECT_EQ(touched.handOverFrame, reference.handOverFrame) << "the touches moved the demonstration's time line";
+  ASSERT_TRUE(touched.demonstratedOn && reference.demonstratedOn);
+  EXPECT_EQ(touched.demonstratedOn->SlotId, reference.demonstratedOn->SlotId);
+  EXPECT_EQ(other->slot.get(), s.spawn(1)) << "a finger moved a stack during the demonstration";
+  EXPECT_FALSE(notice->IsShowing()) << "the notice stays at the hand-over";
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+TEST(DemonstrationTouch, TheNoticeShowsInTheFrameOfTheTouchForAFewSecondsAndNotForAButton) {
+  engine::CaptureSink log(true);
+  TouchScene s(0, 0);
+  ASSERT_TRUE(s.ready());
+  auto* notice = s.engine().scene().findObjectOfType<tq::vorn::game::DemonstrationNotice>();
+  ASSERT_NE(notice, nullptr);
+  s.frames(20);
+  // The gear is the gear's: it opens the menu, and no notice shows.
+  s.backend().tap(s.control("GearButton"));
+  s.frames(3);
+  EXPECT_FALSE(notice->IsShowing());
+  s.backend().tap(s.centreOf(*s.spawn(1)));
+  s.frame();
+  EXPECT_TRUE(notice->IsShowing()) << "not in the frame of the touch";
+  EXPECT_FALSE(s.engine().input().enabled()) << "the demonstration's fingers-off ended";
+  s.frames(149);
+  EXPECT_TRUE(notice->IsShowing());
+  s.frames(2);
+  EXPECT_FALSE(notice->IsShowing()) << "still there 2.5 s after the touch";
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

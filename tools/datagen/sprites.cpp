@@ -209,6 +209,18 @@ Canvas panel(int width, int height, Rgb colour, float radius) {
   return c;
 }
 
+// A cell's frame: opaque along the edges, fading out inwards, clear in the middle; white, tinted by
+// what draws it (the dark frame of a cell's glow).
+Canvas cellFrame(int size) {
+  Canvas c(size, size, Rgb(1.0f), 0.0f);
+  const float s = static_cast<float>(size);
+  const Sdf inside = box({s * 0.5f, s * 0.5f}, glm::vec2(s * 0.40f));
+  const Sdf frame = [inside](glm::vec2 p) { return -inside(p); };
+  c.fill(frame, Rgb(1.0f));
+  c.glow(frame, Rgb(1.0f), s * 0.08f, 1.0f);
+  return c;
+}
+
 // A white bar with round ends, tinted by the image that shows it (a progress bar's groove and fill).
 Canvas roundBar(int width, int height) {
   Canvas c(width, height, Rgb(1.0f), 0.0f);
@@ -258,6 +270,7 @@ std::vector<NamedSprite> paintSprites() {
   sprites.push_back({"Side_Bar", panel(400, 1080, hex(0x2F6DC2), 40.0f)});
   sprites.push_back({"White", Canvas(8, 8, Rgb(1.0f), 1.0f)});
   sprites.push_back({"Progress_Bar", roundBar(600, 40)});
+  sprites.push_back({"Cell_Frame", cellFrame(128)});
   return sprites;
 }
 

@@ -162,7 +162,7 @@ std::vector<BrokenFile> brokenFiles() {
       {"NoStacks", kLevelFile, text(level("3", "", "")), replaced, {"the level has no stacks"}},
       {"ACellShortOfNine", kLevelFile,
        text(edited(kLevelFile, [](nlohmann::json& j) { j["LevelData"].erase(j["LevelData"].size() - 1); })), replaced,
-       {"target cell 3 gets 8 pieces from FullSlots and LevelData", "cannot be won"}},
+       {"target cell 4 gets 8 pieces from FullSlots and LevelData", "cannot be won"}},
       {"KeysNoFieldReads", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
          j["Reviewed"] = true;
          j["Difficulty"] = 0.5;

@@ -49,7 +49,7 @@ using tq::vorn::game::Piece;
 using tq::vorn::game::Slot;
 
 constexpr const char* kSavedKey = "LevelInProgress";
-// Level 2 of data/: 4 x 4 cells, ten stacks to place and twelve in place from the start, four of
+// Level 2 of data/: 4 x 4 cells, ten stacks to place and twelve in place from the start, three of
 // them short of nine pieces, so stacks land on stacks already there; seven cells are left to complete.
 constexpr int kLevel = 2;
 constexpr long long kFrameBudget = 20000;

@@ -52,7 +52,8 @@ TEST_F(HeldStackRender, TheCellThatTakesAHeldStackGlowsAndAnotherDoesNot) {
   const auto* highlight = engine_->scene().findObjectOfType<DropHighlight>();
   ASSERT_TRUE(board_ && camera_ && highlight);
   // A dealt stack and an empty cell of another stack, as far apart as the board allows, so that
-  // the held stack over one never covers the other.
+  // the held stack over one never covers the other; its own cell is not so light already that a
+  // glow could not brighten it.
   Piece* stack = nullptr;
   Slot* own = nullptr;
   Slot* wrong = nullptr;
@@ -60,7 +61,7 @@ TEST_F(HeldStackRender, TheCellThatTakesAHeldStackGlowsAndAnotherDoesNot) {
   for (const auto& spawn : board_->_SpawnSlots) {
     Piece* dealt = spawn ? spawn->piece.get() : nullptr;
     Slot* cell = dealt ? board_->SlotOfId(dealt->SlotId).get() : nullptr;
-    if (!cell) continue;
+    if (!cell || nearEdge(before, *cell) > 0.75f) continue;
     for (const auto& row : board_->_slots)
       for (const auto& slot : row) {
         if (!slot || slot.get() == cell || slot->piece) continue;
@@ -93,7 +94,7 @@ TEST_F(HeldStackRender, TheCellThatTakesAHeldStackGlowsAndAnotherDoesNot) {
   finger(engine::PointerEvent::Type::Up, wrongAt);
 }
 
-// A miss on a light picture: the refused stack's own cell, an empty one in level 0's pale sky, pulses
+// A miss on a light picture: the refused stack's own cell, the lightest empty cell level 0 deals to, pulses
 // with a dark frame inside its bright edge, so the pulse reads where a bright edge alone would not.
 TEST_F(HeldStackRender, AMissPulsesItsCellPlainlyOnALightPicture) {
   start(0, 1);

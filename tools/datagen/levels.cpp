@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/random.h"
+#include "tools/datagen/distinct.h"
 #include "game/board/CameraPlacement.h"
 
 namespace datagen {
@@ -81,7 +82,7 @@ std::vector<LevelPlan> levelPlans() {
   return plans;
 }
 
-LevelLayout layLevel(const LevelPlan& plan) {
+LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture) {
   engine::SeededRandom rng(104729u + static_cast<std::uint64_t>(plan.index) * 31u);
   const int cells = plan.interiorColumns * plan.interiorRows;
   const int open = std::clamp(static_cast<int>(std::lround(plan.drops * 0.7)), 1, std::min(cells, plan.drops));
@@ -89,12 +90,19 @@ LevelLayout layLevel(const LevelPlan& plan) {
   std::vector<int> order(static_cast<std::size_t>(cells));
   std::iota(order.begin(), order.end(), 0);
   shuffle(order, rng);
-  if (plan.index == 0) {
-    // The first level teaches with its first two stacks: cell 0 sits right above the first spawn slot.
-    order.erase(std::remove_if(order.begin(), order.end(), [](int c) { return c <= 1; }), order.end());
-    order.insert(order.begin(), {0, 1});
-  }
-  std::vector<int> openCells(order.begin(), order.begin() + open);
+  // The first level teaches with its first two stacks: cell 0 sits right above the first spawn slot.
+  std::vector<int> first;
+  if (plan.index == 0) first = {0, 1};
+  else first = {order.front()};
+  // Stacks go to cells that look apart; the others start filled.
+  std::vector<CellLook> looks;
+  looks.reserve(static_cast<std::size_t>(cells));
+  for (int c = 0; c < cells; ++c) looks.push_back(lookOf(picture, plan.interiorColumns, plan.interiorRows, c));
+  const std::vector<int> openCells = distinctCells(looks, order, open, first);
+  order.erase(std::remove_if(order.begin(), order.end(),
+                             [&](int c) { return std::find(openCells.begin(), openCells.end(), c) != openCells.end(); }),
+              order.end());
+  order.insert(order.begin(), openCells.begin(), openCells.end());
   std::vector<int> stacksPerCell(static_cast<std::size_t>(open), 1);
   int extras = plan.drops - open;
   if (plan.index == 0 && open > 1 && extras > 0) {

@@ -29,7 +29,8 @@ struct LevelLayout {
 };
 
 std::vector<LevelPlan> levelPlans();
-LevelLayout layLevel(const LevelPlan& plan);
+// The level's stacks over its picture: the cells that take dealt stacks look apart (distinct.h).
+LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture);
 // The level file's text: one inner list per line.
 std::string levelJson(const LevelPlan& plan, const LevelLayout& layout);
 // The camera file's text, one entry per board size of the plans.

@@ -13,13 +13,13 @@ bool parseCount(const std::string& text, long long& out) {
   return ec == std::errc() && ptr == end && out >= 0;
 }
 
-// "WxH" with both sides from 1 to 16384 pixels.
-bool parseSize(const std::string& text, int& width, int& height) {
+// "AxB" with both numbers from 1 to `largest`.
+bool parseSize(const std::string& text, int& width, int& height, long long largest = 16384) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return false;
   long long w = 0, h = 0;
   if (!parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h)) return false;
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  if (w < 1 || h < 1 || w > largest || h > largest) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -41,6 +41,10 @@ std::string helpText() {
          "                    frames run over budget\n"
          "  --autoplay N      a scripted player plays N levels through its finger, then exits; headless it\n"
          "                    prints a line per level and exits 0 only when all N were won\n"
+         "  --picture FILE    play a level made from the picture FILE (PNG or JPEG) first, then go on with the\n"
+         "                    stored level; a picture that cannot be played exits with status 2\n"
+         "  --board RxC       with --picture: a board of R rows and C columns of cells (3 to 9 each, 12 to\n"
+         "                    63 cells; default: the board that suits the picture's shape)\n"
          "  --version         print the version and exit\n"
          "  --help            print this help and exit\n";
 }
@@ -98,6 +102,22 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         break;
       }
       o.msaa = static_cast<int>(samples);
+    } else if (arg == "--picture") {
+      if (!value(v)) break;
+      if (v.empty()) {
+        result.error = "--picture needs a picture file, not an empty name";
+        break;
+      }
+      o.picture = v;
+    } else if (arg == "--board") {
+      if (!value(v)) break;
+      int rows = 0, columns = 0;
+      if (!parseSize(v, rows, columns, 99)) {
+        result.error = "--board needs rows and columns of cells such as 5x6, not '" + v + "'";
+        break;
+      }
+      o.boardRows = rows;
+      o.boardColumns = columns;
     } else if (arg == "--size") {
       if (!value(v)) break;
       if (!parseSize(v, o.width, o.height)) {
@@ -111,6 +131,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   }
   if (result.error.empty() && o.screenshot && o.autoplay)
     result.error = "--screenshot and --autoplay cannot be combined";
+  if (result.error.empty() && o.boardRows && !o.picture) result.error = "--board goes with --picture";
   if (result.error.empty() && o.screenshot && o.headless)
     result.error = "--screenshot draws through a window and cannot be combined with --headless";
   return result;

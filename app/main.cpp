@@ -20,16 +20,41 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "game/board/PlayerLevelImport.h"
+#include "game/model/GameModel.h"
 #include "scenes/play/autoplay.h"
 #include "scenes/scenes.h"
 
 namespace {
+
+// The exit status of a command line the game cannot play: unknown options, a picture it cannot use.
+constexpr int kRefusedStatus = 2;
 
 // Registers the game's scenes and builds the launch scene, so the first frame already runs it.
 void loadFirstScene(engine::Engine& engine) {
   scenes::registerScenes(engine.scenes());
   engine.scenes().load(scenes::kLaunchScene);
   engine.scenes().applyPendingLoad();
+}
+
+// Makes the level of --picture, which the game scene then builds first; false, with the reason on
+// standard error, when the picture cannot be played.
+bool givePicture(engine::Engine& engine, const app::Options& options) {
+  if (!options.picture) return true;
+  tq::vorn::game::GameModel model(engine);
+  std::optional<tq::vorn::game::PlayerBoardSize> board;
+  if (options.boardRows && options.boardColumns) board = tq::vorn::game::PlayerBoardSize{*options.boardRows, *options.boardColumns};
+  const engine::GivenFile file{*options.picture, options.picture->filename().string(), {}};
+  const tq::vorn::game::PictureImport import = tq::vorn::game::ImportPlayerPicture(engine, model, file, board);
+  if (!import.ok) std::fprintf(stderr, "picstack: %s\n", import.message.c_str());
+  return import.ok;
+}
+
+// What the game starts with, or the exit status of a start that cannot be made.
+std::optional<int> startGame(engine::Engine& engine, const app::Options& options) {
+  if (!givePicture(engine, options)) return kRefusedStatus;
+  loadFirstScene(engine);
+  return std::nullopt;
 }
 
 // The running executable: argv[0] may be a bare name found through PATH, so ask the system first.
@@ -63,7 +88,7 @@ std::optional<int> runWindowed(const app::Options& options, const engine::Engine
   std::string why;
   if (std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::create(windowOptions, &why)) {
     engine::Engine engine(*window, engineOptions);
-    loadFirstScene(engine);
+    if (const std::optional<int> status = startGame(engine, options)) return *status;
     if (options.screenshot) {
       const long long frame = options.frames > 0 ? options.frames : 1;
       return app::takeScreenshot(engine, *window, frame, *options.screenshot) ? 0 : 1;
@@ -103,7 +128,7 @@ int run(const app::Options& options, const char* argv0) {
   // (The tests build and check the draw list on this same backend.)
   backend.setDrawsFrames(false);
   engine::Engine engine(backend, engineOptions);
-  loadFirstScene(engine);
+  if (const std::optional<int> status = startGame(engine, options)) return *status;
   return play(engine, options, 600);
 }
 
@@ -114,7 +139,7 @@ int main(int argc, char** argv) {
   const app::ParseResult parsed = app::parseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "picstack: %s\n", parsed.error.c_str());
-    return 2;
+    return kRefusedStatus;
   }
   const app::Options& options = parsed.options;
   if (options.help) {

@@ -16,6 +16,7 @@
 
 #include "app/web_query.h"
 #include "engine/backend/web/console_sink.h"
+#include "engine/backend/web/js_imports.h"
 #include "engine/backend/web/web_backend.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -25,12 +26,6 @@
 #include "scenes/play/autoplay.h"
 #include "scenes/play/scene_probe.h"
 #include "scenes/scenes.h"
-
-extern "C" {
-char* picstack_page_query();
-void picstack_page_fail(const char* message);
-void picstack_page_event(const char* name);
-}
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/key_value_store.h"
 #include "scenes/scenes.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -37,14 +38,8 @@ void BM_WindowFrames(benchmark::State& state) {
   const int width = static_cast<int>(state.range(1));
   const int samples = static_cast<int>(state.range(2));
   game_bench::QuietLog log;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  engine::SdlBackendOptions options;
-  options.windowSize = {width, width * 16 / 9};
-  options.hidden = true;
-  options.fixedStep = true;
-  options.audio = false;
-  options.haptics = false;
+  engine::SdlBackendOptions options = testing_support::testWindow({width, width * 16 / 9});
   options.msaaSamples = samples;
   std::string why;
   std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::create(options, &why);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer_tracker.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderers.h"
@@ -70,6 +71,7 @@ Engine::Engine(Backend& backend, EngineOptions options)
       physics_(std::make_unique<Physics>(*this)),
       renderers_(std::make_unique<Renderers>(*this)),
       cameras_(std::make_unique<Cameras>(*this)),
+      pointerTracker_(std::make_unique<PointerTracker>()),
       input_(std::make_unique<Input>(*this)),
       ui_(std::make_unique<Ui>(*this)),
       haptics_(std::make_unique<Haptics>(*this)),
@@ -98,11 +100,15 @@ glm::ivec2 Engine::screenSize() const { return backend_.screenSize(); }
 glm::ivec4 Engine::safeArea() const { return backend_.safeArea(); }
 AudioDevice& Engine::audioDevice() const { return backend_.audio(); }
 HapticsDevice& Engine::hapticsDevice() const { return backend_.haptics(); }
+bool Engine::openPicturePicker() const { return backend_.openPicturePicker(); }
+void Engine::userFilesWritten() const { backend_.userFilesWritten(); }
 
 // The frame order. This is the one place it is written down; everything else follows it.
-//    1. input         the backend's pointer events, then those queued with queuePointer: the UI takes
-//                     them first (presses, releases, its clicks' listeners run here), then they become
-//                     this frame's fingers; the SDK layers deliver the answers that are due
+//    1. input         the backend's pointer reports, then the events queued with queuePointer, become
+//                     finger events by the pointer tracker's rules; the UI takes them first (presses,
+//                     releases, its clicks' listeners run here), then they become this frame's
+//                     fingers; files the player gave the game go to their listeners; the SDK layers
+//                     deliver the answers that are due
 //    2. starts        first-frame steps of components enabled since the last pass
 //    3. updates       per-frame steps, in the order the components were added
 //    4. routines      waits for the next frame, game time, real time and conditions
@@ -118,13 +124,14 @@ HapticsDevice& Engine::hapticsDevice() const { return backend_.haptics(); }
 void Engine::runFrame() {
   FrameInput frameInput = backend_.beginFrame();
   if (frameInput.quit) quit_ = true;
-  if (!queuedPointers_.empty()) {
-    frameInput.pointers.insert(frameInput.pointers.end(), queuedPointers_.begin(), queuedPointers_.end());
-    queuedPointers_.clear();
-  }
+  std::vector<PointerEvent> pointers;
+  pointerTracker_->track(frameInput.pointers, pointers);
+  for (const PointerEvent& event : queuedPointers_) pointerTracker_->track(PointerReport::of(event), pointers);
+  queuedPointers_.clear();
   time_.beginFrame(backend_.frameDelta(), backend_.realtime());
-  ui_->processPointers(frameInput.pointers);
-  input_->beginFrame(frameInput.pointers);
+  ui_->processPointers(pointers);
+  input_->beginFrame(pointers);
+  for (const GivenFile& file : backend_.takeGivenFiles()) onFileGiven_.invoke(nullptr, file);
   social_->tick();
   scene_->runStarts();
   scene_->runUpdates();

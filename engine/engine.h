@@ -24,6 +24,7 @@ class HapticsDevice;
 class Input;
 class KeyValueStore;
 class Physics;
+class PointerTracker;
 class Renderers;
 struct RenderFrame;
 class RoutineRunner;
@@ -34,6 +35,7 @@ class TweenRunner;
 class Ui;
 class UserFolderLock;
 struct PointerEvent;
+struct GivenFile;
 
 struct EngineOptions {
   std::filesystem::path dataPath;  // the read-only data folder
@@ -74,13 +76,21 @@ class Engine {
   Analytics& analytics() const { return *analytics_; }
   Social& social() const { return *social_; }
 
-  // Adds a pointer event to the next frame's input, after the backend's own: scripted players drive
-  // fingers the same way whatever the backend.
+  // Adds a finger event to the next frame's input, after the backend's own and by the same rules:
+  // scripted players drive fingers the same way whatever the backend.
   void queuePointer(const PointerEvent& event);
 
   // Run when the app goes to the background, between two frames, before the backend pauses: what
   // must survive being ended there is saved here. The store is made safe from a power cut after them.
   Listeners<>& onEnterBackground() { return onEnterBackground_; }
+
+  // Files the player gave the game (dropped on the window, picked in the page), delivered in the
+  // frame's input step.
+  Listeners<const GivenFile&>& onFileGiven() { return onFileGiven_; }
+  // Opens the platform's picture picker; false where there is none (Backend::openPicturePicker).
+  bool openPicturePicker() const;
+  // Tells the platform that files of the user folder were written, so that they last.
+  void userFilesWritten() const;
 
   // Runs one frame.
   void runFrame();
@@ -105,6 +115,7 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Renderers> renderers_;
   std::unique_ptr<Cameras> cameras_;
+  std::unique_ptr<PointerTracker> pointerTracker_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Ui> ui_;
   std::unique_ptr<Haptics> haptics_;
@@ -117,6 +128,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::vector<PointerEvent> queuedPointers_;
   Listeners<> onEnterBackground_{"a listener of the app going to the background"};
+  Listeners<const GivenFile&> onFileGiven_{"a listener of a file given to the game"};
   bool quit_ = false;
 
   void enterBackground();

@@ -4,8 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #ifndef PICSTACK_VERSION
 #error "PICSTACK_VERSION must be defined by the build"
@@ -46,6 +50,46 @@ std::optional<std::string> AppData::refusalOf(const fs::path& path, std::uintmax
   if (size > maxBytes)
     return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
            " a file of this kind may have";
+  return std::nullopt;
+}
+
+std::optional<std::string> AppData::writeFileDurably(const fs::path& path, std::string_view bytes) {
+  std::error_code ec;
+  const fs::path folder = path.parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (ec) return "cannot create the folder '" + folder.string() + "': " + ec.message();
+  const fs::path side = fs::path(path).concat(".new");
+  const auto failed = [&](const char* what) {
+    const std::string reason = std::string("cannot ") + what + " '" + side.string() + "': " + std::strerror(errno);
+    fs::remove(side, ec);
+    return reason;
+  };
+  const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return failed("create");
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return failed("write");
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    ::close(fd);
+    return failed("flush");
+  }
+  if (::close(fd) != 0) return failed("close");
+  fs::rename(side, path, ec);
+  if (ec) {
+    fs::remove(side, ec);
+    return "cannot put '" + path.string() + "' in place: " + ec.message();
+  }
+  // The rename itself is on the disk once the folder is.
+  if (const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return std::nullopt;
 }
 

@@ -43,6 +43,10 @@ class AppData {
   // or what the system said when asked about it); nothing when it may be read.
   static std::optional<std::string> refusalOf(const std::filesystem::path& path,
                                               std::uintmax_t maxBytes = kDefaultMaxBytes);
+  // Writes a whole file so that it is either the old file or the new one whatever ends the game
+  // meanwhile: into a file beside it, flushed to the disk, then renamed over it (the folder is made
+  // when missing). Nothing when it was written; else why not, naming the file.
+  static std::optional<std::string> writeFileDurably(const std::filesystem::path& path, std::string_view bytes);
   // The data/ folder found relative to the running executable (beside it, or one level up).
   static std::filesystem::path defaultDataPath(const std::filesystem::path& executable);
   // The platform's per-user data folder for the game ($XDG_DATA_HOME/picstack, ~/.local/share/picstack).

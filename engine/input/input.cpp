@@ -49,16 +49,15 @@ void Input::applyEvent(const PointerEvent& event, std::vector<int>& deferred) {
     pending_.push_back(event);
     return;
   }
+  // The pointer tracker hands on a down only for a finger that is up, and moves and an up or a cancel
+  // only for one that is down; but a finger that came up stays listed to the end of its frame.
   Finger* finger = findFinger(event.finger);
   switch (event.type) {
     case PointerEvent::Type::Down:
       if (finger && finger->up) {
         deferred.push_back(event.finger);
         pending_.push_back(event);
-      } else if (finger) {
-        // A second down without an up in between: the backend lost the up; keep the press going.
-        finger->screenPosition = event.position;
-      } else {
+      } else if (!finger) {
         Finger fresh;
         fresh.index = event.finger;
         fresh.screenPosition = fresh.lastScreenPosition = fresh.startScreenPosition = event.position;
@@ -68,7 +67,6 @@ void Input::applyEvent(const PointerEvent& event, std::vector<int>& deferred) {
       }
       break;
     case PointerEvent::Type::Move:
-      // Moves of a pointer that is not pressed (a hovering mouse) are not fingers.
       if (finger && !finger->up) finger->screenPosition = event.position;
       break;
     case PointerEvent::Type::Up:

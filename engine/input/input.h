@@ -1,7 +1,7 @@
 #pragma once
-// Input: the fingers of this frame, built from the backend's pointer events in the frame's input
-// step. On a finger's down it selects the FingerSelectable whose collider is nearest under the main
-// camera's ray; on its up it releases what that finger selected.
+// Input: the fingers of this frame, built in the frame's input step from the finger events the
+// pointer tracker hands on. On a finger's down it selects the FingerSelectable whose collider is
+// nearest under the main camera's ray; on its up it releases what that finger selected.
 //
 // While a TouchInput component is switched off the game gets no fingers and nothing is selected;
 // fingers already holding something still release it when they come up, so nothing stays held.

@@ -1,6 +1,6 @@
 #pragma once
-// One pointer event, as a backend reports it: the input step of the frame turns them into fingers
-// and UI presses.
+// One finger event, as the pointer tracker hands it on (pointer_tracker.h) and Engine::queuePointer
+// takes it: the input step of the frame turns them into fingers and UI presses.
 
 #include <glm/glm.hpp>
 
@@ -10,7 +10,7 @@ namespace engine {
 struct PointerEvent {
   enum class Type { Down, Move, Up, Cancel };
   Type type = Type::Down;
-  int finger = 0;  // the mouse is finger 0; touches get their own indices
+  int finger = 0;  // the mouse is finger 0; touches get their own numbers
   glm::vec2 position{0.0f};
 };
 

@@ -1,7 +1,6 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "engine/core/app_data.h"
 #include "engine/core/log.h"
+#include "engine/render/picture_file.h"
 
 namespace engine {
 namespace {
@@ -29,20 +29,12 @@ std::string decoderReason() { return stbi_failure_reason() ? stbi_failure_reason
 
 // The size a PNG declares in its header, read without the decoder: the decoder refuses a size it
 // cannot decode with a vaguer reason than the size itself.
-std::optional<std::array<long long, 2>> declaredPngSize(const std::filesystem::path& path) {
+std::optional<std::pair<long long, long long>> declaredPngSize(const std::filesystem::path& path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return std::nullopt;
-  unsigned char header[24];
+  char header[24];
   if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return std::nullopt;
-  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!std::equal(std::begin(kSignature), std::end(kSignature), header) ||
-      !std::equal(header + 12, header + 16, "IHDR"))
-    return std::nullopt;
-  const auto big32 = [&](int at) {
-    return static_cast<long long>(header[at]) << 24 | static_cast<long long>(header[at + 1]) << 16 |
-           static_cast<long long>(header[at + 2]) << 8 | static_cast<long long>(header[at + 3]);
-  };
-  return std::array<long long, 2>{big32(16), big32(20)};
+  return engine::declaredPngSize(std::string_view(header, sizeof header));
 }
 
 std::string tooLarge(long long width, long long height) {
@@ -63,9 +55,9 @@ Probe probe(const std::filesystem::path& path) {
     result.problem = *refusal;
     return result;
   }
-  if (const auto declared = declaredPngSize(path); declared && ((*declared)[0] > Texture::kMaxSide ||
-                                                                (*declared)[1] > Texture::kMaxSide)) {
-    result.problem = tooLarge((*declared)[0], (*declared)[1]);
+  if (const auto declared = declaredPngSize(path);
+      declared && (declared->first > Texture::kMaxSide || declared->second > Texture::kMaxSide)) {
+    result.problem = tooLarge(declared->first, declared->second);
     return result;
   }
   int channels = 0;

@@ -125,8 +125,6 @@ void Ui::processPointers(const std::vector<PointerEvent>& events) {
 }
 
 void Ui::pointerDown(const PointerEvent& e) {
-  // A down for a finger still held means its up was lost: end that press without a click.
-  if (presses_.count(e.finger)) pointerUp(e, true);
   Graphic* hit = raycast(e.position);
   downsThisFrame_.push_back({e.position, hit != nullptr});
   Press press;

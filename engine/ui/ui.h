@@ -30,7 +30,8 @@ class Ui {
   Ui& operator=(const Ui&) = delete;
 
   // The frame's UI input step: lays the canvases out, then hands the pointer events to the controls
-  // under them. Runs before the game's input.
+  // under them. Runs before the game's input, on the pointer tracker's well-formed events (a finger's
+  // down, its moves, then one up or cancel).
   void processPointers(const std::vector<PointerEvent>& events);
 
   // The topmost raycast-target graphic at a screen point (active, enabled, on an enabled canvas),

@@ -76,22 +76,45 @@ std::string LevelProgressionId(int level) {
   return std::string("LevelID ") + (level < 0 ? "-" : "") + fmt::format("{:05d}", magnitude);
 }
 
+std::string PlayerLevelProgressionId(const std::string& digest) {
+  const std::size_t colon = digest.find(':');
+  return "PlayerLevel " + digest.substr(colon == std::string::npos ? 0 : colon + 1, 8);
+}
+
 DragLevelManager::DragLevelManager() = default;
 
-DragLevelManager::LevelCheck DragLevelManager::Check(const WrapperLevelData& wld, const std::string& fileName) const {
+std::string DragLevelManager::ProgressionId() const {
+  if (IsPlayerLevel()) return PlayerLevelProgressionId(_levelSource->digest);
+  return LevelProgressionId(_gameModel ? _gameModel->Level() : 0);
+}
+
+DragLevelManager::LevelPictures DragLevelManager::PicturesOf(const WrapperLevelData& wld) const {
+  return {_sprites[static_cast<std::size_t>(wld.Type)], _dummysprites[static_cast<std::size_t>(wld.Type)]};
+}
+
+DragLevelManager::LevelCheck DragLevelManager::Check(const WrapperLevelData& wld, const std::string& fileName,
+                                                     const LevelPictures* pictures) const {
   LevelCheck check;
-  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_sprites.size()))) {
-    check.problem = *problem + " in the board's _sprites";
-    return check;
+  if (pictures) {
+    for (const auto& [sprite, what] : {std::pair{pictures->picture.get(), "picture"}, std::pair{pictures->filler.get(), "filler picture"}})
+      if (!sprite || !sprite->texture()) {
+        check.problem = fmt::format("{}: its {} has no pixels (the error that names it says why)", fileName, what);
+        return check;
+      }
+  } else {
+    if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_sprites.size()))) {
+      check.problem = *problem + " in the board's _sprites";
+      return check;
+    }
+    if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_dummysprites.size()))) {
+      check.problem = *problem + " in the board's _dummysprites";
+      return check;
+    }
+    check.problem = PictureProblem(_sprites, "_sprites", wld.Type, fileName);
+    if (!check.problem) check.problem = PictureProblem(_dummysprites, "_dummysprites", wld.Type, fileName);
+    if (check.problem) return check;
   }
-  if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_dummysprites.size()))) {
-    check.problem = *problem + " in the board's _dummysprites";
-    return check;
-  }
-  check.problem = PictureProblem(_sprites, "_sprites", wld.Type, fileName);
-  if (!check.problem) check.problem = PictureProblem(_dummysprites, "_dummysprites", wld.Type, fileName);
-  if (check.problem) return check;
-  const engine::PixelRect& rect = _sprites[static_cast<std::size_t>(wld.Type)]->rect();
+  const engine::PixelRect& rect = (pictures ? pictures->picture : _sprites[static_cast<std::size_t>(wld.Type)])->rect();
   const LevelBoardSize board = LevelDataValidation::BoardSizeOf(rect.width, rect.height, _matResoultion);
   check.problem = LevelDataValidation::Validate(wld, fileName, board);
   if (check.problem) return check;
@@ -147,7 +170,7 @@ std::optional<int> DragLevelManager::CreateLevelFor(int level) {
       _gameModel->Level(static_cast<int>(candidate));
     }
     _levelSource = std::move(source);
-    BuildLevel(*record);
+    BuildLevel(*record, PicturesOf(*record));
     return static_cast<int>(candidate);
   }
   engine::log::error(fmt::format("no level from {} on, over a whole cycle of level files, can be built; the board "
@@ -200,16 +223,16 @@ void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
   }
   if (check.warning) engine::log::warning(*check.warning, &sceneObject());
   _levelSource.reset();
-  BuildLevel(wld);
+  BuildLevel(wld, PicturesOf(wld));
 }
 
-bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const SavedLevel* saved) {
+bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, const SavedLevel* saved) {
   _resumed = false;
   PICSTACK_FAIL_IF_V(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), false,
                      &sceneObject(),
                      "DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; no "
                      "level is built");
-  const engine::Sprite& picture = *_sprites[static_cast<std::size_t>(wld.Type)];
+  const engine::Sprite& picture = *pictures.picture;
   const float w = picture.rect().width;
   const float h = picture.rect().height;
   engine::log::info("width " + NumberText::Invariant(w) + " height " + NumberText::Invariant(h), &sceneObject());
@@ -236,7 +259,7 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const SavedLevel*
     if (list.size() > 9) --_pieceCount;
   engine::log::info(fmt::format("piece count {}", _pieceCount), &sceneObject());
 
-  BuildBoard(wld, imageRatio);
+  BuildBoard(pictures, imageRatio);
   BuildStacks(wld.LevelData, false, imageRatio, picture.texture());
   BuildStacks(wld.FullSlots, true, imageRatio, picture.texture());
 
@@ -256,8 +279,7 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const SavedLevel*
   }
   ReLoad();
 
-  if (_gameModel)
-    engine().analytics().addProgressionEvent(engine::ProgressionStatus::Start, LevelProgressionId(_gameModel->Level()));
+  if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Start, ProgressionId());
   return false;
 }
 
@@ -282,10 +304,13 @@ void DragLevelManager::PlaceCamera() {
     placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
     placement.orthographicSize = data->OSize;
   } else {
-    engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is framed "
-                                     "by the default placement. Add an entry for that size",
-                                     file, _rows, _columns),
-                         &sceneObject());
+    // The camera file is written for the shipped levels' sizes; a player's board of another size
+    // is framed by the same rule without it.
+    if (!IsPlayerLevel())
+      engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is "
+                                       "framed by the default placement. Add an entry for that size",
+                                       file, _rows, _columns),
+                           &sceneObject());
     placement = DefaultCameraPlacement(_rows, _columns);
   }
   engine::Transform& t = camera->sceneObject().transform();
@@ -294,10 +319,10 @@ void DragLevelManager::PlaceCamera() {
   camera->orthographicSize = placement.orthographicSize;
 }
 
-void DragLevelManager::BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio) {
+void DragLevelManager::BuildBoard(const LevelPictures& pictures, const glm::vec4& imageRatio) {
   engine::Scene& scene = sceneObject().scene();
-  const std::shared_ptr<engine::Texture>& texture = _sprites[static_cast<std::size_t>(wld.Type)]->texture();
-  const std::shared_ptr<engine::Texture>& fillerTexture = _dummysprites[static_cast<std::size_t>(wld.Type)]->texture();
+  const std::shared_ptr<engine::Texture>& texture = pictures.picture->texture();
+  const std::shared_ptr<engine::Texture>& fillerTexture = pictures.filler->texture();
   const bool borderCubes = _defaultCubeTemplate.valid();
   const bool fillerCubes = _dummyCubeTemplate.valid();
   if (!borderCubes)

@@ -11,6 +11,11 @@
 // A level in progress survives the game being ended: at launch, when a saved level (SavedLevel)
 // matches the stored Level and its file, the board is rebuilt as it was left instead of dealt
 // afresh (DragLevelManagerRestore.cpp); LevelSaver writes it at every settle point.
+//
+// A level made from the player's picture (PlayerLevel, kept in the store by PlayerLevelImport) is
+// played in between: the numbered level is put aside as it stands, the picture's level is built and
+// played like any other, saved and resumed apart, and once it is won the next level is the one put
+// aside, as it was left (DragLevelManagerPlayer.cpp).
 
 #include <memory>
 #include <optional>
@@ -118,6 +123,19 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void RetryLevel();
   void RestartLevel();
 
+  // Builds the player's level the store keeps, in place of the level in play (a numbered level is put
+  // aside as it stands). False when it cannot be built: it is forgotten (logged) and the level in
+  // play goes on, rebuilt as it stood.
+  bool StartPlayerLevel();
+  // The level in play is made from the player's picture.
+  bool IsPlayerLevel() const { return _levelSource && _levelSource->player; }
+  // What names the level in play's source: its level file, or "your picture 'NAME'"; empty for a
+  // level built from a record.
+  std::string LevelFile() const { return _levelSource ? _levelSource->file : std::string(); }
+  // The analytics id of the level in play: LevelProgressionId of the stored Level, or, for the
+  // player's level, PlayerLevelProgressionId of its record.
+  std::string ProgressionId() const;
+
   // The slot of a target cell index (sign ignored), or null when outside the board.
   engine::Ref<Slot> SlotOfTarget(int targetIndex) const;
   // The record of a level, or nothing (logged with its file and why) when it is missing, cannot be
@@ -147,26 +165,46 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // The level was cleared for another (restart, retry, next level), and the level number the next
   // build plays is stored.
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
+  // The numbered level is put aside for the player's level, still standing as it is; it is picked
+  // up as it was left once that is won.
+  engine::Listeners<> OnLevelSetAside{"an OnLevelSetAside listener"};
+
 
  protected:
   void onStart() override;
 
  private:
+  // The picture a level shows, and the filler cubes' picture around it.
+  struct LevelPictures {
+    std::shared_ptr<engine::Sprite> picture;
+    std::shared_ptr<engine::Sprite> filler;
+  };
   struct LevelCheck {
     std::optional<std::string> problem;  // the first reason the record cannot be built or won here
     std::optional<std::string> warning;  // what is playable but most likely a slip of the author
   };
-  LevelCheck Check(const WrapperLevelData& wld, const std::string& fileName) const;
+  // Checks a record against the pictures it shows: `pictures` for the player's level, else those of
+  // its Type in _sprites and _dummysprites.
+  LevelCheck Check(const WrapperLevelData& wld, const std::string& fileName,
+                   const LevelPictures* pictures = nullptr) const;
+  // The pictures of a record's Type; check it first.
+  LevelPictures PicturesOf(const WrapperLevelData& wld) const;
   // A level file as read for building: the record, and what names the file.
   struct LevelSource {
     int level = 0;
     std::string file;
     std::string digest;
+    bool player = false;  // the player's level, kept in the store
   };
   std::optional<WrapperLevelData> LoadLevelData(int level, LevelSource& source) const;
   // Builds a record that passed Check: dealt afresh, or, given a saved level that fits the board,
   // as that left it. True when it was built as saved.
-  bool BuildLevel(const WrapperLevelData& wld, const SavedLevel* saved = nullptr);
+  bool BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, const SavedLevel* saved = nullptr);
+  // Builds the player's level the store keeps, as its saved progress left it when `resume` and it
+  // fits; false, with the level forgotten (logged), when it cannot be built.
+  bool BuildPlayerLevel(bool resume);
+  // Kills every tween and destroys every object of the level, telling nobody.
+  void DestroyLevel();
   // Why the saved level does not fit the board just built from wld, or nothing when it does.
   std::optional<std::string> SavedLevelProblem(const WrapperLevelData& wld, const SavedLevel& saved) const;
   // Puts every stack where the saved level says, in place of the first deal.
@@ -175,7 +213,7 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // when the log does not hold it yet.
   void ResumeWin();
   void PlaceCamera();
-  void BuildBoard(const WrapperLevelData& wld, const glm::vec4& imageRatio);
+  void BuildBoard(const LevelPictures& pictures, const glm::vec4& imageRatio);
   void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,
                    const std::shared_ptr<engine::Texture>& texture);
 
@@ -187,5 +225,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
 
 // The analytics id of a level: "LevelID " and the number with at least five digits ("LevelID 00012").
 std::string LevelProgressionId(int level);
+// The analytics id of a level made from the player's picture: "PlayerLevel " and the first eight
+// hexadecimal digits of the digest of its store text ("PlayerLevel 3fa2c01e"): one id per picture and board.
+std::string PlayerLevelProgressionId(const std::string& digest);
 
 }  // namespace tq::vorn::game

@@ -33,7 +33,7 @@ void DragLevelManager::onStart() {
                        &sceneObject());
     return;
   }
-  if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+  if (!BuildPlayerLevel(true) && !ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
@@ -95,9 +95,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   // a game ended between them starts again on this win, which then reports what the log is missing
   // (ResumeSavedLevel). Reported first, a kill would replay the won level and report it twice.
   OnLevelWon.invoke(&sceneObject());
-  if (_gameModel)
-    engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete,
-                                             LevelProgressionId(_gameModel->Level()));
+  if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, ProgressionId());
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
@@ -105,7 +103,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
 
 void DragLevelManager::ResumeWin() {
   if (_gameModel) {
-    const std::string id = LevelProgressionId(_gameModel->Level());
+    const std::string id = ProgressionId();
     // Ended between keeping the win and reporting it: the log's latest word on the level is its start.
     if (engine().analytics().latestStatusOf(id) != engine::ProgressionStatus::Complete)
       engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, id);
@@ -125,6 +123,11 @@ void DragLevelManager::CloseBySelectable() {
 }
 
 void DragLevelManager::ClearLevel() {
+  DestroyLevel();
+  OnLevelCleared.invoke(&sceneObject());
+}
+
+void DragLevelManager::DestroyLevel() {
   // Every tween of the game, without completing: pop-ins put their pieces back and free their pivots,
   // neon planes go without particles or sound.
   engine().tweens().killAll(false);
@@ -146,7 +149,17 @@ void DragLevelManager::NextLevel() {
     engine::log::error("DragLevelManager has no game model; NextLevel does nothing", &sceneObject());
     return;
   }
-  ClearLevel();
+  const bool playerLevel = IsPlayerLevel();
+  if (playerLevel) {
+    // The player's level is done with: the level put aside for it comes back as it was left.
+    ClearLevel();
+    _gameModel->ClearPlayerLevel();
+    engine().userFilesWritten();
+    _levelSource.reset();
+    if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+    return;
+  }
+  DestroyLevel();
   _gameModel->Tutorial(1);
   const int level = _gameModel->Level();
   if (level == std::numeric_limits<int>::max()) {
@@ -166,8 +179,10 @@ void DragLevelManager::RetryLevel() {
     engine::log::error("DragLevelManager has no game model; RetryLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
-  OnLevelCleared.invoke(&sceneObject());
+  if (playerLevel && BuildPlayerLevel(false)) return;
+  if (playerLevel && ResumeSavedLevel()) return;
   CreateLevelFor(_gameModel->Level());
 }
 
@@ -176,8 +191,10 @@ void DragLevelManager::RestartLevel() {
     engine::log::error("DragLevelManager has no game model; RestartLevel does nothing", &sceneObject());
     return;
   }
+  const bool playerLevel = IsPlayerLevel();
   ClearLevel();
-  OnLevelCleared.invoke(&sceneObject());
+  if (playerLevel && BuildPlayerLevel(false)) return;
+  if (playerLevel && ResumeSavedLevel()) return;
   CreateLevelFor(_gameModel->Level());
 }
 

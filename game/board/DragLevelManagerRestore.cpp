@@ -111,7 +111,7 @@ bool DragLevelManager::ResumeSavedLevel() {
     return drop(fmt::format("was played on another {} than the data folder holds now", saved.File));
 
   _levelSource = std::move(source);
-  if (!BuildLevel(*record, &saved)) {
+  if (!BuildLevel(*record, PicturesOf(*record), &saved)) {
     _gameModel->ClearLevelInProgress();
     return true;
   }

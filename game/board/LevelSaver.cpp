@@ -26,13 +26,18 @@ void LevelSaver::onStart() {
   board->OnLevelCleared.add([self] {
     if (LevelSaver* saver = self.get()) saver->Clear();
   });
+  board->OnLevelSetAside.add([self] {
+    if (LevelSaver* saver = self.get()) saver->Save();
+  });
+
   // Every landing is saved already; this catches what a landing's save missed, and the engine then
   // makes the store safe from a power cut. A level still as it was dealt needs no save: it is dealt
   // the same again.
   background_ = engine().onEnterBackground().add([self] {
     LevelSaver* saver = self.get();
     const DragLevelManager* b = saver ? saver->_board.get() : nullptr;
-    if (b && b->_gameModel && b->_gameModel->LevelInProgress()) saver->Save();
+    if (b && b->_gameModel && (b->IsPlayerLevel() ? b->_gameModel->PlayerLevelInProgress() : b->_gameModel->LevelInProgress()))
+      saver->Save();
   });
 }
 
@@ -41,12 +46,17 @@ void LevelSaver::onDestroy() { engine().onEnterBackground().remove(background_);
 void LevelSaver::Save() {
   const DragLevelManager* board = _board.get();
   if (!board || !board->_gameModel) return;
-  if (const std::optional<SavedLevel> saved = board->CaptureLevel()) board->_gameModel->LevelInProgress(saved->ToText());
+  const std::optional<SavedLevel> saved = board->CaptureLevel();
+  if (!saved) return;
+  if (board->IsPlayerLevel()) board->_gameModel->PlayerLevelInProgress(saved->ToText());
+  else board->_gameModel->LevelInProgress(saved->ToText());
 }
 
 void LevelSaver::Clear() {
   const DragLevelManager* board = _board.get();
-  if (board && board->_gameModel) board->_gameModel->ClearLevelInProgress();
+  if (!board || !board->_gameModel) return;
+  if (board->IsPlayerLevel()) board->_gameModel->ClearPlayerLevelInProgress();
+  else board->_gameModel->ClearLevelInProgress();
 }
 
 }  // namespace tq::vorn::game

@@ -45,6 +45,8 @@ void DragManager::onStart() {
     return;
   }
   if (_gameModel->Tutorial() != 0) return;
+  // The demonstration shows level 0's first move; a level made from the player's picture has its own.
+  if (_gameModel->PlayerLevelText()) return;
   // A level picked up where it was left was played past the demonstration. The board rebuilds it
   // in its own first frame, which may come after this one: then it says so and the demonstration ends.
   DragLevelManager* board = dragLevelManager.get();

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/app_data.h"
 #include "engine/core/digest.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
@@ -29,8 +30,8 @@ std::string padded(int value, int digits) {
 
 }  // namespace
 
-GameModel::GameModel(engine::KeyValueStore& store, std::filesystem::path dataPath)
-    : BaseGameModel(store), _dataPath(std::move(dataPath)) {
+GameModel::GameModel(engine::KeyValueStore& store, std::filesystem::path dataPath, std::filesystem::path userPath)
+    : BaseGameModel(store), _dataPath(std::move(dataPath)), _userPath(std::move(userPath)) {
   write(prefKey_Mechanic, 0);
   write(prefKey_Tutorial, storedOr(prefKey_Tutorial, 0));
   int level = storedOr(prefKey_Level, 0);
@@ -47,7 +48,8 @@ GameModel::GameModel(engine::KeyValueStore& store, std::filesystem::path dataPat
   Money(storedOr(prefKey_Money, 0));
 }
 
-GameModel::GameModel(engine::Engine& engine) : GameModel(engine.store(), engine.appData().dataPath()) {}
+GameModel::GameModel(engine::Engine& engine)
+    : GameModel(engine.store(), engine.appData().dataPath(), engine.appData().userPath()) {}
 
 int GameModel::storedOr(const std::string& key, int fallback) const {
   return store().hasKey(key) ? store().getInt(key) : fallback;
@@ -78,6 +80,60 @@ void GameModel::Money(int value) { writeAndNotify(prefKey_Money, value); }
 std::optional<std::string> GameModel::LevelInProgress() const { return store().getText(prefKey_LevelInProgress); }
 void GameModel::LevelInProgress(const std::string& value) { store().setText(prefKey_LevelInProgress, value); }
 void GameModel::ClearLevelInProgress() { store().eraseText(prefKey_LevelInProgress); }
+std::optional<std::string> GameModel::PlayerLevelText() const { return store().getText(prefKey_PlayerLevel); }
+void GameModel::PlayerLevelText(const std::string& value) { store().setText(prefKey_PlayerLevel, value); }
+std::optional<std::string> GameModel::PlayerLevelInProgress() const {
+  return store().getText(prefKey_PlayerLevelInProgress);
+}
+void GameModel::PlayerLevelInProgress(const std::string& value) { store().setText(prefKey_PlayerLevelInProgress, value); }
+void GameModel::ClearPlayerLevelInProgress() { store().eraseText(prefKey_PlayerLevelInProgress); }
+
+void GameModel::ClearPlayerLevel(const std::string& keep) {
+  store().eraseText(prefKey_PlayerLevelInProgress);
+  store().eraseText(prefKey_PlayerLevel);
+  if (_userPath.empty()) return;
+  // The key went first: a picture is only ever named by a key that is there.
+  std::error_code ec;
+  const std::filesystem::path folder = _userPath / PlayerLevelFolder;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (!keep.empty() && entry.path() == _userPath / keep) continue;
+    std::error_code removed;
+    std::filesystem::remove(entry.path(), removed);
+    if (removed)
+      engine::log::warning(fmt::format("cannot remove the old picture '{}': {}", entry.path().string(), removed.message()));
+  }
+}
+
+PlayerLevelDataRead GameModel::ReadPlayerLevel() const {
+  PlayerLevelDataRead result;
+  LevelDataRead& read = result.read;
+  read.file = "your picture";
+  const std::optional<std::string> text = PlayerLevelText();
+  if (!text) {
+    read.problem = "no picture is being played";
+    return result;
+  }
+  read.digest = engine::digestOf(*text);
+  PlayerLevelRead level = game::ReadPlayerLevel(*text);
+  if (!level.level) {
+    read.problem = "the stored level cannot be read: " + level.problem;
+    return result;
+  }
+  read.file = fmt::format("your picture '{}'", level.level->Name);
+  result.picture = _userPath / level.level->Picture;
+  const engine::ReadResult picture = engine::AppData::readFile(result.picture, engine::PictureLimits{}.maxBytes);
+  if (!picture.ok) {
+    read.problem = "its picture cannot be read: " + picture.error;
+    return result;
+  }
+  if (engine::digestOf(picture.text) != level.level->PictureDigest) {
+    read.problem = fmt::format("its picture '{}' is not the one it was made with", result.picture.string());
+    return result;
+  }
+  read.record = level.level->Record();
+  result.level = std::move(level.level);
+  return result;
+}
 
 std::string GameModel::NumberFormtted(int count) const {
   const float quotient = static_cast<float>(count) / 1000.0f;

@@ -12,6 +12,7 @@
 #include "framework/model/BaseGameModel.h"
 #include "game/model/CameraData.h"
 #include "game/model/CameraDataList.h"
+#include "game/model/PlayerLevel.h"
 #include "game/model/WrapperLevelData.h"
 
 namespace engine {
@@ -40,11 +41,18 @@ struct CameraDataRead {
   std::optional<CameraData> PlacementFor(int RowCount, int ColumnCount) const;
 };
 
+// The player's level as the model read it from the store: the record, or why there is none.
+struct PlayerLevelDataRead {
+  LevelDataRead read;                 // file: "your picture 'IMG_1234.jpg'"; digest: of the stored text
+  std::optional<PlayerLevel> level;   // with the record read.record
+  std::filesystem::path picture;      // the board's picture in the user folder
+};
+
 class GameModel : public framework::game::BaseGameModel {
  public:
   // Normalises the stored progress: every key exists afterwards, "Mechanic" is reset to 0.
-  GameModel(engine::KeyValueStore& store, std::filesystem::path dataPath);
-  // The engine's store and read-only data folder.
+  GameModel(engine::KeyValueStore& store, std::filesystem::path dataPath, std::filesystem::path userPath = {});
+  // The engine's store, read-only data folder and user folder.
   explicit GameModel(engine::Engine& engine);
 
   int jsonSize = 1;   // levels per level file
@@ -59,6 +67,12 @@ class GameModel : public framework::game::BaseGameModel {
   const std::string prefKey_Money = "Money";
   // Store key of the level in progress, a text beside the integers.
   const std::string prefKey_LevelInProgress = "LevelInProgress";
+  // Store keys of the level made from the player's picture (PlayerLevel), while it is played, and of
+  // its progress: apart from the numbered level's, which waits as it was left until it is won.
+  const std::string prefKey_PlayerLevel = "PlayerLevel";
+  const std::string prefKey_PlayerLevelInProgress = "PlayerLevelInProgress";
+  // The folder of the user folder that holds the player's pictures.
+  static constexpr const char* PlayerLevelFolder = "PlayerLevel";
 
   // Mechanic, Tutorial and Level write silently; the others notify with their own name on every
   // write. On/off settings count as on exactly when they are 1.
@@ -83,6 +97,18 @@ class GameModel : public framework::game::BaseGameModel {
   std::optional<std::string> LevelInProgress() const;
   void LevelInProgress(const std::string& value);
   void ClearLevelInProgress();
+  // The player's level in play (a PlayerLevel's text), or nothing; and its progress, as above.
+  std::optional<std::string> PlayerLevelText() const;
+  void PlayerLevelText(const std::string& value);
+  std::optional<std::string> PlayerLevelInProgress() const;
+  void PlayerLevelInProgress(const std::string& value);
+  void ClearPlayerLevelInProgress();
+  // Forgets the player's level: its key, its progress and every picture in PlayerLevelFolder but
+  // `keep` (a picture about to be named by a new level).
+  void ClearPlayerLevel(const std::string& keep = {});
+  // The player's level in play as the store keeps it, its picture's file checked to be the one it names.
+  PlayerLevelDataRead ReadPlayerLevel() const;
+  const std::filesystem::path& UserPath() const { return _userPath; }
 
   // count / 1000 with one decimal and a K: 1234 gives "1.2K", 500 gives "0.5K".
   std::string NumberFormtted(int count) const;
@@ -121,6 +147,7 @@ class GameModel : public framework::game::BaseGameModel {
   void writeAndNotify(const std::string& key, int value);
 
   std::filesystem::path _dataPath;
+  std::filesystem::path _userPath;
 };
 
 }  // namespace tq::vorn::game

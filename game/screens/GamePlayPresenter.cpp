@@ -44,6 +44,11 @@ void GamePlayPresenter::CreateLevel(const EventCreateLevel&) {
     }
     GameModel* gameModel = model("CreateLevel");
     if (!gameModel) return;
+    // A level made from the player's picture has no number of its own: the stored one waits for it.
+    if (gameModel->PlayerLevelText()) {
+      text->setText(PlayerLevelLabel);
+      continue;
+    }
     const int level = gameModel->Level();
     text->setText(level != 0 ? fmt::format("Level {0} ", level) : std::string());
   }

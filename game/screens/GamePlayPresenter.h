@@ -18,6 +18,9 @@ class GamePlayView;
 
 class GamePlayPresenter : public framework::ui::BasePresenter, public IModelInjectable {
  public:
+  // What the level labels show while a level made from the player's picture is played.
+  static constexpr const char* PlayerLevelLabel = "Your picture";
+
   // EventCreateLevel rewrites the level labels; every other event is ignored.
   void Receive(const framework::core::BaseEventArgs& baseEventArgs) override;
 

@@ -22,16 +22,19 @@
 #include "engine/scene/scene_object.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
 #include "game/board/FinishedPicture.h"
 #include "game/board/LevelSaver.h"
+#include "game/board/PlayerPictures.h"
 #include "game/drag/DragManager.h"
 #include "game/flow/AppInitializier.h"
 #include "game/flow/AppManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIManager.h"
+#include "game/screens/Notice.h"
 #include "scenes/game/board_templates.h"
 #include "scenes/game/game_assets.h"
 #include "scenes/game/pointing_hand.h"
@@ -48,6 +51,7 @@ using tq::vorn::game::DragLevelManager;
 using tq::vorn::game::DragManager;
 using tq::vorn::game::GameManager;
 using tq::vorn::game::LevelSaver;
+using tq::vorn::game::PlayerPictures;
 using tq::vorn::game::UIManager;
 
 // The camera files look down on the board at this angle.
@@ -247,6 +251,21 @@ void buildGameScene(engine::Scene& scene) {
     engine::log::error("the game UI's manager is not a UIManager; the screens get no game events",
                        &ui.uiManager->sceneObject());
   buildTouchFeedback(scene, assets, drag, board, ui, uiManager);
+
+  // A picture the player gives the game (the settings' photo button, a file dropped on the window)
+  // becomes the next level; what the player should know of it shows on the notice.
+  auto& pictures = scene.createObject("PlayerPictures").addComponent<PlayerPictures>();
+  pictures._board = &board;
+  if (engine::Button* button = ui.pictureButton.get()) {
+    const engine::Ref<PlayerPictures> picker(pictures);
+    button->onClick().add([picker] {
+      if (PlayerPictures* p = picker.get()) p->PickPicture();
+    });
+  }
+  const engine::Ref<tq::vorn::game::Notice> notice = ui.notice;
+  pictures.OnMessage.add([notice](const std::string& text) {
+    if (tq::vorn::game::Notice* n = notice.get()) n->Show(text);
+  });
 
   // Last, so that the screens have bound their presenters when it hands out the model.
   auto& root = scene.createObject("AppInitializier").addComponent<AppInitializier>();

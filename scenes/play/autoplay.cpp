@@ -51,7 +51,8 @@ bool Autoplay::step() {
   const auto& reports = bot_.reports();
   for (; reported_ < reports.size() && reports[reported_].won; ++reported_) {
     const LevelReport& r = reports[reported_];
-    if (out_) std::fprintf(out_, "level %d won: %d drops, %lld frames\n", r.level, r.drops, r.frames);
+    if (out_ && r.picture.empty()) std::fprintf(out_, "level %d won: %d drops, %lld frames\n", r.level, r.drops, r.frames);
+    if (out_ && !r.picture.empty()) std::fprintf(out_, "%s won: %d drops, %lld frames\n", r.picture.c_str(), r.drops, r.frames);
     result_.won.push_back(r);
     levelStartFrame_ = result_.frames;
   }

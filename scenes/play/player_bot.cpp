@@ -108,7 +108,7 @@ void PlayerBot::beginLevelIfNew() {
   const int level = drag_->gameModel() ? drag_->gameModel()->Level() : -1;
   if (!reports_.empty() && identity == levelIdentity_ && reports_.back().level == level) return;
   levelIdentity_ = identity;
-  reports_.push_back(LevelReport{level, 0, 0, false});
+  reports_.push_back(LevelReport{level, board.IsPlayerLevel() ? board.LevelFile() : std::string(), 0, 0, false});
   state_ = State::Choosing;
   idleFrames_ = 0;
   problem_.clear();

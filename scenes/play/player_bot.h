@@ -46,6 +46,7 @@ struct PlayerBotSettings {
 // One level as the bot played it.
 struct LevelReport {
   int level = -1;         // the stored level number
+  std::string picture;    // for a level made from the player's picture: what names it ("your picture 'cat.jpg'")
   int drops = 0;          // stacks the bot dragged and let go over a slot that takes them
   long long frames = 0;   // frames from the level's start to its win (or until now)
   bool won = false;

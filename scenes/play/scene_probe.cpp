@@ -25,6 +25,7 @@
 #include "game/drag/DropHighlight.h"
 #include "game/drag/IdleHint.h"
 #include "game/model/GameModel.h"
+#include "game/screens/Notice.h"
 
 namespace scenes {
 namespace {
@@ -88,6 +89,9 @@ std::string probeScene(engine::Engine& engine) {
   const engine::Camera* camera = engine.cameras().main();
   out["board"] = board && camera && !board->_pieces.empty();
   out["level"] = drag && drag->gameModel() ? drag->gameModel()->Level() : -1;
+  out["picture"] = board && board->IsPlayerLevel() ? nlohmann::json(board->LevelFile()) : nlohmann::json();
+  const auto* notice = scene.findObjectOfType<tq::vorn::game::Notice>(true);
+  out["notice"] = notice ? notice->Shown() : std::string();
   out["held"] = drag && drag->isTouching();
   out["input"] = engine.input().enabled();
   const auto* hint = scene.findObjectOfType<tq::vorn::game::IdleHint>();

@@ -14,13 +14,15 @@ class Engine;
 namespace scenes {
 
 // One JSON object:
-//   {"frame": 120, "screen": [w, h], "level": 0, "board": true, "held": false, "input": true, "hint": false,
-//    "effects": false,
+//   {"frame": 120, "screen": [w, h], "level": 0, "picture": null, "notice": "", "board": true, "held": false,
+//    "input": true, "hint": false, "effects": false,
 //    "cells": {"complete": 2, "total": 6},
 //    "stacks": [{"slot": "spawn", "index": 0, "slotId": 8, "type": 1, "pieces": 3, "at": [x, y],
 //                "cell": [x, y], "rests": true}, ...],
 //    "pieces": {"dealt": 21, "resting": 21, "moving": 0, "stranded": 0},
 //    "controls": {"GearButton": [x, y], ...}}
+// "picture" names the level made from the player's picture while it is played ("your picture
+// 'cat.jpg'"; null otherwise), "notice" the message shown to the player ("" when none).
 // "hint" says the idle hint's hand is showing over the board (it goes at the next touch); "effects"
 // that something plays over the board for a while and then goes by itself (sparks, the plane over a
 // cell just completed, a cell's pulse), which a screenshot would show over the pictures.

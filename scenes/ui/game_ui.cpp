@@ -31,6 +31,7 @@
 #include "game/screens/FailView.h"
 #include "game/screens/GamePlayPresenter.h"
 #include "game/screens/GamePlayView.h"
+#include "game/screens/Notice.h"
 #include "game/screens/SettingsMenu.h"
 #include "game/screens/SettingsMenuItem.h"
 #include "game/screens/WinPresenter.h"
@@ -302,6 +303,7 @@ game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObj
   engine::Button& soundButton = item("SoundButton", "Button_SoundOn");
   engine::Button& musicButton = item("MusicButton", "Button_MusicOn");
   engine::Button& hapticButton = item("HapticButton", "Button_HapticOn");
+  engine::Button& pictureButton = item("PictureButton", "Button_Picture");
   auto& menu = menuObject.addComponent<SettingsMenu>();
   menu.spacing = {0.0f, -175.0f};
   // Running tweens are not stopped by a new click: a collapse as long as the expand ends after it, so
@@ -335,6 +337,7 @@ game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObj
   out.soundButton = &soundButton;
   out.musicButton = &musicButton;
   out.hapticButton = &hapticButton;
+  out.pictureButton = &pictureButton;
   return view;
 }
 
@@ -437,6 +440,16 @@ GameUi buildGameUi(engine::Scene& scene) {
   out.tutorialImage = &ui.hint("TutorialHint", canvas, "Drag the stack onto its place in the picture!");
   out.tutorialImage2 = &ui.hint("TutorialHint2", canvas, "Drop stacks of the same cell on each other!");
   out.demonstrationNotice = &ui.hint("DemonstrationNotice", canvas, "Watch the hand: your turn comes next!");
+
+  // Messages to the player, on a bubble in the free band under the spawn row, over the hints.
+  SceneObject& noticeObject = scene.createObject("Notice", &canvas);
+  noticeObject.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {960.0f, 220.0f});
+  auto& notice = noticeObject.addComponent<game::Notice>();
+  notice.bubble = &ui.image(noticeObject, "Hint_Bubble");
+  notice.bubble->setRaycastTarget(false);
+  SceneObject& noticeText = ui.element("Text", noticeObject.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {880.0f, 190.0f});
+  notice.label = &ui.label(noticeText, "", 40.0f, true, kInk);
+  out.notice = &notice;
 
   // The version on a small badge of its own, so that it reads the same on every level's background.
   SceneObject& badge = scene.createObject("VersionBadge", &canvas);

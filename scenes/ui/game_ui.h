@@ -1,7 +1,7 @@
 #pragma once
 // The game scene's screens: the canvas with the gameplay screen (top bar, level label, the level's
-// progress, restart and the settings menu), the win and fail screens, the tutorial's two hint images, the version label, the
-// music object, and the UI manager with its three presenters.
+// progress, restart and the settings menu), the win and fail screens, the tutorial's two hint images,
+// the notice, the version label, the music object, and the UI manager with its three presenters.
 
 #include "engine/scene/ref.h"
 
@@ -15,6 +15,9 @@ class Text;
 
 namespace tq::vorn::framework::core {
 class BaseManager;
+}
+namespace tq::vorn::game {
+class Notice;
 }
 
 namespace scenes {
@@ -46,6 +49,8 @@ struct GameUi {
   engine::Ref<engine::Button> soundButton;
   engine::Ref<engine::Button> musicButton;
   engine::Ref<engine::Button> hapticButton;
+  engine::Ref<engine::Button> pictureButton;  // the last settings button: a photo becomes a level
+  engine::Ref<tq::vorn::game::Notice> notice;  // short messages to the player
   engine::Ref<engine::Button> nextLevelButton;  // on the win screen
   engine::Ref<engine::Button> retryButton;      // on the fail screen
 };

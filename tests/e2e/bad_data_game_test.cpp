@@ -121,6 +121,17 @@ struct BrokenFile {
   std::vector<std::string> logged;   // texts one warning or error must hold, besides the file's name; none: silence
 };
 
+// What a cell of the level file gets once its last dealt stack is taken away: "target cell 5 gets 8
+// pieces" (every cell of a shipped level gets nine).
+std::string shortCellOfLastStack(const char* file) {
+  std::string text;
+  edited(file, [&](nlohmann::json& j) {
+    const nlohmann::json& last = j["LevelData"].back();
+    text = fmt::format("target cell {} gets {} pieces", last.back().get<int>(), 9 - (last.size() - 1));
+  });
+  return text;
+}
+
 std::vector<BrokenFile> brokenFiles() {
   const std::string stack = "[1, 2, 3, 4, 5, 6, 7, 8, 9, 0]";
   const Outcome replaced = Outcome::Replaced;
@@ -162,7 +173,7 @@ std::vector<BrokenFile> brokenFiles() {
       {"NoStacks", kLevelFile, text(level("3", "", "")), replaced, {"the level has no stacks"}},
       {"ACellShortOfNine", kLevelFile,
        text(edited(kLevelFile, [](nlohmann::json& j) { j["LevelData"].erase(j["LevelData"].size() - 1); })), replaced,
-       {"target cell 4 gets 8 pieces from FullSlots and LevelData", "cannot be won"}},
+       {shortCellOfLastStack(kLevelFile) + " from FullSlots and LevelData", "cannot be won"}},
       {"KeysNoFieldReads", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
          j["Reviewed"] = true;
          j["Difficulty"] = 0.5;

@@ -29,6 +29,7 @@
 #include "engine/store/key_value_store.h"
 #include "game/board/DragLevelManager.h"
 #include "scenes/scenes.h"
+#include "tests/support/test_window.h"
 
 namespace render_testing {
 
@@ -85,14 +86,8 @@ class GameRender : public ::testing::Test {
     userDir_ = std::filesystem::temp_directory_path() / ("picstack-render-" + name + "-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::remove_all(userDir_, ec);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::SdlBackendOptions options;
-    options.windowSize = size;
-    options.hidden = true;
-    options.fixedStep = true;
-    options.audio = false;
-    options.haptics = false;
+    engine::SdlBackendOptions options = testing_support::testWindow(size);
     if (adjust) adjust(options);
     backend_ = engine::SdlBackend::create(options, &why_);
     if (!backend_) return false;

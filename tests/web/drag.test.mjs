@@ -4,7 +4,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 
 import {DESKTOP, PHONE_1X, withGame} from './support/browser.mjs';
-import {analytics, nextMove, playLevel} from './support/play.mjs';
+import {analytics, nextMove, playLevel, tapUntil} from './support/play.mjs';
 
 // Records navigator.vibrate's patterns, so that haptics can be seen in a browser without a motor.
 const recordVibration = () => {
@@ -14,19 +14,6 @@ const recordVibration = () => {
     return true;
   };
 };
-
-// Taps the control until the game shows what the tap is for: a button that is still coming in
-// takes no tap, and a player taps again.
-async function tapUntil(game, fingers, control, done, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const probe = await game.probe();
-    if (done(probe)) return probe;
-    assert.ok(Date.now() < end, `${control} did not take: ${JSON.stringify(probe.controls)}`);
-    if (probe.controls[control]) await fingers.up(await fingers.down(probe.controls[control]));
-    await game.frames(20);
-  }
-}
 
 // What the board shows once the stack has landed on its cell: the pieces there, and the whole cells.
 function expectedDrop(probe, stack) {

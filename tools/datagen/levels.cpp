@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -14,18 +13,6 @@
 
 namespace datagen {
 namespace {
-
-template <class T>
-void shuffle(std::vector<T>& items, engine::SeededRandom& rng) {
-  for (int n = static_cast<int>(items.size()); n > 1; --n) std::swap(items[static_cast<std::size_t>(n - 1)], items[static_cast<std::size_t>(rng.range(0, n))]);
-}
-
-std::vector<int> shuffledTypes(engine::SeededRandom& rng) {
-  std::vector<int> types(9);
-  std::iota(types.begin(), types.end(), 1);
-  shuffle(types, rng);
-  return types;
-}
 
 std::string list(const std::vector<int>& values) {
   std::string out = "[";
@@ -82,93 +69,27 @@ std::vector<LevelPlan> levelPlans() {
   return plans;
 }
 
-LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture) {
-  engine::SeededRandom rng(104729u + static_cast<std::uint64_t>(plan.index) * 31u);
+tq::vorn::game::LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture) {
+  tq::vorn::game::LevelLayoutPlan layoutPlan{plan.interiorColumns, plan.interiorRows, plan.drops,
+                                             104729u + static_cast<std::uint64_t>(plan.index) * 31u, plan.index == 0, {}};
   const int cells = plan.interiorColumns * plan.interiorRows;
-  const int open = std::clamp(static_cast<int>(std::lround(plan.drops * 0.7)), 1, std::min(cells, plan.drops));
-
+  // Candidates in an order of their own, so that the choice starts somewhere else on every level.
   std::vector<int> order(static_cast<std::size_t>(cells));
-  std::iota(order.begin(), order.end(), 0);
-  shuffle(order, rng);
-  // The first level teaches with its first two stacks: cell 0 sits right above the first spawn slot.
-  std::vector<int> first;
-  if (plan.index == 0) first = {0, 1};
-  else first = {order.front()};
-  // Stacks go to cells that look apart; the others start filled.
+  for (int c = 0; c < cells; ++c) order[static_cast<std::size_t>(c)] = c;
+  engine::SeededRandom rng(layoutPlan.seed ^ 0x9E3779B9u);
+  for (int n = cells; n > 1; --n) std::swap(order[static_cast<std::size_t>(n - 1)], order[static_cast<std::size_t>(rng.range(0, n))]);
   std::vector<CellLook> looks;
   looks.reserve(static_cast<std::size_t>(cells));
   for (int c = 0; c < cells; ++c) looks.push_back(lookOf(picture, plan.interiorColumns, plan.interiorRows, c));
-  const std::vector<int> openCells = distinctCells(looks, order, open, first);
-  order.erase(std::remove_if(order.begin(), order.end(),
-                             [&](int c) { return std::find(openCells.begin(), openCells.end(), c) != openCells.end(); }),
-              order.end());
-  order.insert(order.begin(), openCells.begin(), openCells.end());
-  std::vector<int> stacksPerCell(static_cast<std::size_t>(open), 1);
-  int extras = plan.drops - open;
-  if (plan.index == 0 && open > 1 && extras > 0) {
-    // The second taught stack merges onto its cell without finishing it, so the merge hint shows
-    // while exactly one cell (the demonstrated one) is complete.
-    stacksPerCell[1] = 2;
-    --extras;
-  }
-  for (int extra = extras; extra > 0;) {
-    const int k = rng.range(plan.index == 0 ? 2 : 0, open);
-    if (stacksPerCell[static_cast<std::size_t>(k)] < 3) {
-      ++stacksPerCell[static_cast<std::size_t>(k)];
-      --extra;
-    }
-  }
-
-  LevelLayout layout;
-  std::vector<std::vector<int>> stacks;
-  std::vector<std::vector<int>> tutorialStacks;
-  for (int k = 0; k < open; ++k) {
-    const int cell = openCells[static_cast<std::size_t>(k)];
-    const int count = stacksPerCell[static_cast<std::size_t>(k)];
-    std::vector<int> types = shuffledTypes(rng);
-    int prefilled = 0;
-    if (plan.index == 0 && k < 2) {
-      prefilled = k == 0 ? 5 : 4;
-    } else if (rng.value01() < 0.6f) {
-      prefilled = rng.range(1, 9 - count + 1);
-    }
-    if (prefilled > 0) {
-      std::vector<int> standing(types.begin(), types.begin() + prefilled);
-      standing.push_back(cell);
-      layout.fullSlots.push_back(standing);
-    }
-    // Cut the remaining types into `count` non-empty stacks.
-    std::vector<int> rest(types.begin() + prefilled, types.end());
-    std::vector<int> cuts;
-    std::set<int> chosen;
-    while (static_cast<int>(chosen.size()) < count - 1) chosen.insert(rng.range(1, static_cast<int>(rest.size())));
-    int begin = 0;
-    chosen.insert(static_cast<int>(rest.size()));
-    for (int end : chosen) {
-      std::vector<int> stack(rest.begin() + begin, rest.begin() + end);
-      stack.push_back(cell);
-      // The first level deals its taught stacks first: cell 0's, then the first of cell 1's.
-      const bool taught = plan.index == 0 && k < 2 && begin == 0;
-      (taught ? tutorialStacks : stacks).push_back(stack);
-      begin = end;
-    }
-  }
-  for (std::size_t k = static_cast<std::size_t>(open); k < order.size(); ++k) {
-    std::vector<int> complete = shuffledTypes(rng);
-    complete.push_back(order[k]);
-    layout.fullSlots.push_back(complete);
-  }
-  shuffle(stacks, rng);
-  layout.levelData = tutorialStacks;
-  layout.levelData.insert(layout.levelData.end(), stacks.begin(), stacks.end());
-  std::sort(layout.fullSlots.begin(), layout.fullSlots.end(),
-            [](const auto& a, const auto& b) { return a.back() < b.back(); });
-  return layout;
+  // The first level's two teaching cells come first, as the layout deals them.
+  layoutPlan.openCells = distinctCells(looks, order, tq::vorn::game::OpenCellsFor(layoutPlan),
+                                       layoutPlan.teaches ? std::vector<int>{0, 1} : std::vector<int>{order.front()});
+  return tq::vorn::game::LayLevel(layoutPlan);
 }
 
-std::string levelJson(const LevelPlan& plan, const LevelLayout& layout) {
-  return "{\n  \"Type\": " + std::to_string(plan.index) + ",\n  \"FullSlots\": " + lists(layout.fullSlots) +
-         ",\n  \"LevelData\": " + lists(layout.levelData) + "\n}\n";
+std::string levelJson(const LevelPlan& plan, const tq::vorn::game::LevelLayout& layout) {
+  return "{\n  \"Type\": " + std::to_string(plan.index) + ",\n  \"FullSlots\": " + lists(layout.FullSlots) +
+         ",\n  \"LevelData\": " + lists(layout.LevelData) + "\n}\n";
 }
 
 std::string cameraJson(const std::vector<LevelPlan>& plans) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/LevelLayout.h"
 #include "tools/datagen/pictures.h"
 
 namespace datagen {
@@ -23,16 +24,12 @@ struct LevelPlan {
   int rows() const { return interiorRows + 2; }
 };
 
-struct LevelLayout {
-  std::vector<std::vector<int>> levelData;  // the dealt stacks, in dealing order
-  std::vector<std::vector<int>> fullSlots;  // stacks already standing on their cells
-};
-
 std::vector<LevelPlan> levelPlans();
-// The level's stacks over its picture: the cells that take dealt stacks look apart (distinct.h).
-LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture);
+// The plan's layout over its picture, dealt by the game's own rules (game/model/LevelLayout.h) to
+// cells chosen to look apart (distinct.h).
+tq::vorn::game::LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture);
 // The level file's text: one inner list per line.
-std::string levelJson(const LevelPlan& plan, const LevelLayout& layout);
+std::string levelJson(const LevelPlan& plan, const tq::vorn::game::LevelLayout& layout);
 // The camera file's text, one entry per board size of the plans.
 std::string cameraJson(const std::vector<LevelPlan>& plans);
 

@@ -2,6 +2,7 @@
 // the browser page's app icons into a folder of their own.
 //   picstack-datagen data                                      (run from the repository root;
 //   picstack-datagen --icons engine/backend/web/page/icons      the output is committed)
+//   picstack-datagen --photo docs/photo.jpg                     a photo-like picture to play as a level
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "tools/datagen/distinct.h"
 #include "tools/datagen/icons.h"
 #include "tools/datagen/levels.h"
+#include "tools/datagen/photo.h"
 #include "tools/datagen/pictures.h"
 #include "tools/datagen/sprites.h"
 
@@ -49,8 +51,16 @@ int main(int argc, char** argv) {
     std::printf("wrote the app icons to %s\n", folder.c_str());
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--photo") {
+    const datagen::Canvas photo = datagen::paintPhoto(1200, 1600);
+    const auto pixels = photo.rgba8();
+    if (!stbi_write_jpg(argv[2], photo.width(), photo.height(), 4, pixels.data(), 90)) return 1;
+    std::printf("wrote the photo %s\n", argv[2]);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: picstack-datagen DATA_DIR\n       picstack-datagen --icons ICON_DIR\n");
+    std::fprintf(stderr, "usage: picstack-datagen DATA_DIR\n       picstack-datagen --icons ICON_DIR\n"
+                         "       picstack-datagen --photo FILE.jpg\n");
     return 2;
   }
   const fs::path root = argv[1];
@@ -61,7 +71,7 @@ int main(int argc, char** argv) {
     // Stacks go to cells that look apart; when even those come too close, the picture is painted
     // anew from the next seed.
     datagen::Canvas picture(1, 1);
-    datagen::LevelLayout layout;
+    tq::vorn::game::LevelLayout layout;
     datagen::ClosestPair closest;
     for (int attempt = 0; attempt < kPictureAttempts; ++attempt) {
       if (attempt > 0) plan.picture.seed += kReseed;
@@ -69,7 +79,7 @@ int main(int argc, char** argv) {
                                       plan.rows() * datagen::kPixelsPerCell);
       layout = datagen::layLevel(plan, picture);
       std::set<int> open;
-      for (const auto& stack : layout.levelData) open.insert(stack.back());
+      for (const auto& stack : layout.LevelData) open.insert(stack.back());
       closest = datagen::closestPair(picture, plan.interiorColumns, plan.interiorRows,
                                      std::vector<int>(open.begin(), open.end()));
       if (closest.distance >= datagen::kDistinctCells) break;
@@ -86,7 +96,7 @@ int main(int argc, char** argv) {
       return 1;
     std::printf("level %2d: %d x %d cells, %2zu stacks to place, %2zu standing, %s picture; cells %d and %d the "
                 "closest, %.1f apart\n",
-                plan.index, plan.interiorColumns, plan.interiorRows, layout.levelData.size(), layout.fullSlots.size(),
+                plan.index, plan.interiorColumns, plan.interiorRows, layout.LevelData.size(), layout.FullSlots.size(),
                 datagen::themeName(plan.picture.theme), closest.a, closest.b, closest.distance);
   }
   if (!writeText(root / "LevelDatas" / "Camera.json", datagen::cameraJson(plans))) return 1;

@@ -112,6 +112,17 @@ Sdf phoneShape(glm::vec2 o, float s) {
   return lines;
 }
 
+// A framed photo: a landscape of two hills under a sun.
+Sdf pictureShape(glm::vec2 o, float s) {
+  const Sdf frame = subtract(box(o, {s * 0.2f, s * 0.155f}, s * 0.035f), box(o, {s * 0.155f, s * 0.11f}, s * 0.01f));
+  const Sdf hills = polygon({o + glm::vec2(-s * 0.155f, s * 0.11f), o + glm::vec2(-s * 0.155f, s * 0.05f),
+                             o + glm::vec2(-s * 0.06f, -s * 0.04f), o + glm::vec2(s * 0.02f, s * 0.04f),
+                             o + glm::vec2(s * 0.07f, -s * 0.005f), o + glm::vec2(s * 0.155f, s * 0.07f),
+                             o + glm::vec2(s * 0.155f, s * 0.11f)});
+  const Sdf sun = circle(o + glm::vec2(s * 0.075f, -s * 0.06f), s * 0.03f);
+  return unite(frame, unite(hills, sun));
+}
+
 Sdf slashShape(glm::vec2 o, float s) {
   return capsule(o + glm::vec2(-s * 0.22f, -s * 0.22f), o + glm::vec2(s * 0.22f, s * 0.22f), s * 0.03f);
 }
@@ -251,6 +262,7 @@ std::vector<NamedSprite> paintSprites() {
   sprites.push_back({"Button_MusicOff", iconButton(noteShape(o, s), icon, hex(0xB8C4D6), hex(0x7A8699), true)});
   sprites.push_back({"Button_HapticOn", iconButton(phoneShape(o, s), icon, blueTop, blueBottom, false)});
   sprites.push_back({"Button_HapticOff", iconButton(phoneShape(o, s), icon, hex(0xB8C4D6), hex(0x7A8699), true)});
+  sprites.push_back({"Button_Picture", iconButton(pictureShape(o, s), icon, blueTop, blueBottom, false)});
   sprites.push_back({"Button_Green", pillButton(480, 160, greenTop, greenBottom)});
   sprites.push_back({"Button_Orange", pillButton(480, 160, orangeTop, orangeBottom)});
   sprites.push_back({"Pill_Label", pillButton(420, 130, hex(0xFFFFFF), hex(0xE3ECF7))});

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/time/frame_clock.h"
+
 namespace engine::gl {
 
 // Asks the renderer to choose the sample count for the device.
@@ -38,7 +40,7 @@ class SampleCount {
   void hold() { adapts_ = false; }
   // No multisampling from now on, for that reason (the GPU could not make a target of the count).
   void giveUp(std::string reason);
-  // The time one frame may take; 1/60 s unless set.
+  // The time one frame may take; one step of the frame clock unless set.
   void setBudget(double seconds) { budget_ = seconds; }
 
   // One more frame took `seconds` from the start of the previous one. True when the count stepped
@@ -48,7 +50,7 @@ class SampleCount {
  private:
   int samples_ = 0;
   bool adapts_ = false;
-  double budget_ = 1.0 / 60.0;
+  double budget_ = FrameClock::kStep;
   std::string reason_;
   std::vector<double> recent_;
 };

@@ -1,22 +1,24 @@
 #include "engine/backend/headless/headless_backend.h"
 
-#include <algorithm>
-
 namespace engine {
 
 FrameInput HeadlessBackend::beginFrame() {
-  ++frames_;
-  const double step = stall_ > 0.0 ? stall_ : static_cast<double>(kStep);
-  stall_ = 0.0;
-  realtime_ += step;
-  delta_ = static_cast<float>(std::min(step, static_cast<double>(kMaxStep)));
+  clock().beginFrame(0.0);  // a fixed step needs no platform time
   FrameInput input;
   input.pointers.swap(queued_);
   if (!scripted_.empty()) {
-    input.pointers.insert(input.pointers.end(), scripted_.front().begin(), scripted_.front().end());
+    for (const PointerEvent& event : scripted_.front()) input.pointers.push_back(PointerReport::of(event));
     scripted_.pop_front();
   }
   return input;
+}
+
+bool HeadlessBackend::openPicturePicker() {
+  ++pickerRequests_;
+  if (!picker_) return false;
+  // A picker answers after the frame that opened it, as a page's does.
+  if (std::optional<GivenFile> picked = picker_()) givenFiles_.push_back(std::move(*picked));
+  return true;
 }
 
 void HeadlessBackend::play(const FingerScript& script) {

@@ -1,6 +1,20 @@
 #include "engine/backend/sdl/pointer_translator.h"
 
 namespace engine {
+namespace {
+
+using Kind = PointerReport::Kind;
+
+bool isMainButton(const SDL_MouseButtonEvent& button) {
+  return button.which != SDL_TOUCH_MOUSEID && button.button == SDL_BUTTON_LEFT;
+}
+
+bool takesPointersAway(const SDL_WindowEvent& window) {
+  return window.event == SDL_WINDOWEVENT_FOCUS_LOST || window.event == SDL_WINDOWEVENT_MINIMIZED ||
+         window.event == SDL_WINDOWEVENT_HIDDEN;
+}
+
+}  // namespace
 
 void PointerTranslator::setSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
   window_ = glm::max(windowSize, glm::ivec2(1));
@@ -16,73 +30,30 @@ glm::vec2 PointerTranslator::fromTouch(float x, float y) const {
   return {x * static_cast<float>(drawable_.x), (1.0f - y) * static_cast<float>(drawable_.y)};
 }
 
-int PointerTranslator::freeIndex() const {
-  for (int index = 1;; ++index) {
-    bool taken = false;
-    for (const auto& [id, touch] : touches_) taken = taken || touch.index == index;
-    if (!taken) return index;
-  }
-}
-
-void PointerTranslator::translate(const SDL_Event& event, std::vector<PointerEvent>& out) {
+void PointerTranslator::translate(const SDL_Event& event, std::vector<PointerReport>& out) const {
+  const auto touch = [&](Kind kind) {
+    out.push_back({kind, PointerSource::touch(event.tfinger.fingerId), fromTouch(event.tfinger.x, event.tfinger.y)});
+  };
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-      // Touches arrive as touches; the copies SDL makes of them as mouse events would double them.
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) return;
-      mouseDown_ = true;
-      mousePosition_ = fromMouse(event.button.x, event.button.y);
-      out.push_back({PointerEvent::Type::Down, 0, mousePosition_});
+    case SDL_MOUSEBUTTONUP:
+      if (isMainButton(event.button))
+        out.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, PointerSource::mouse(),
+                       fromMouse(event.button.x, event.button.y)});
       return;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-      mousePosition_ = fromMouse(event.motion.x, event.motion.y);
-      out.push_back({PointerEvent::Type::Move, 0, mousePosition_});
+      if (event.motion.which != SDL_TOUCH_MOUSEID)
+        out.push_back({Kind::Move, PointerSource::mouse(), fromMouse(event.motion.x, event.motion.y)});
       return;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
-      mouseDown_ = false;
-      mousePosition_ = fromMouse(event.button.x, event.button.y);
-      out.push_back({PointerEvent::Type::Up, 0, mousePosition_});
-      return;
-    case SDL_FINGERDOWN: {
-      if (touches_.count(event.tfinger.fingerId)) return;
-      const Touch touch{freeIndex(), fromTouch(event.tfinger.x, event.tfinger.y)};
-      touches_.emplace(event.tfinger.fingerId, touch);
-      out.push_back({PointerEvent::Type::Down, touch.index, touch.position});
-      return;
-    }
-    case SDL_FINGERMOTION: {
-      const auto it = touches_.find(event.tfinger.fingerId);
-      if (it == touches_.end()) return;
-      it->second.position = fromTouch(event.tfinger.x, event.tfinger.y);
-      out.push_back({PointerEvent::Type::Move, it->second.index, it->second.position});
-      return;
-    }
-    case SDL_FINGERUP: {
-      const auto it = touches_.find(event.tfinger.fingerId);
-      if (it == touches_.end()) return;
-      out.push_back({PointerEvent::Type::Up, it->second.index, fromTouch(event.tfinger.x, event.tfinger.y)});
-      touches_.erase(it);
-      return;
-    }
-    case SDL_APP_WILLENTERBACKGROUND:
-      cancelAll(out);
-      return;
+    case SDL_FINGERDOWN: touch(Kind::Press); return;
+    case SDL_FINGERMOTION: touch(Kind::Move); return;
+    case SDL_FINGERUP: touch(Kind::Release); return;
+    case SDL_APP_WILLENTERBACKGROUND: out.push_back(PointerReport::cancelAll()); return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-          event.window.event == SDL_WINDOWEVENT_HIDDEN)
-        cancelAll(out);
+      if (takesPointersAway(event.window)) out.push_back(PointerReport::cancelAll());
       return;
-    default:
-      return;
+    default: return;
   }
-}
-
-void PointerTranslator::cancelAll(std::vector<PointerEvent>& out) {
-  if (mouseDown_) out.push_back({PointerEvent::Type::Cancel, 0, mousePosition_});
-  mouseDown_ = false;
-  for (const auto& [id, touch] : touches_) out.push_back({PointerEvent::Type::Cancel, touch.index, touch.position});
-  touches_.clear();
 }
 
 }  // namespace engine

@@ -1,17 +1,17 @@
 #pragma once
-// PointerTranslator: turns SDL's mouse and touch events into the engine's pointer events, in drawable
-// pixels with the origin at the bottom left. The mouse is finger 0; each touch gets the smallest free
-// index from 1 up for as long as it is down. When the system takes the pointers away (the app goes to
-// the background, the window loses focus or is minimised), every held pointer is cancelled.
+// PointerTranslator: SDL's mouse and touch events as pointer reports, in drawable pixels with the
+// origin at the bottom left. The left button is the mouse's press; a touch is named by SDL's finger
+// id; SDL's mouse copies of touches are left out (a touch arrives as a touch). When the system takes
+// the pointers away (the app goes to the background, the window loses focus or is minimised), it
+// reports that. What the reports mean (finger ids, presses repeated, cancels) is the pointer
+// tracker's to say (engine/input/pointer_tracker.h).
 
-#include <cstdint>
-#include <map>
 #include <vector>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
 
-#include "engine/backend/backend.h"
+#include "engine/input/pointer_tracker.h"
 
 namespace engine {
 
@@ -21,26 +21,15 @@ class PointerTranslator {
   // screens).
   void setSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
-  // Appends the pointer events of one SDL event (none for events that are not about pointers).
-  void translate(const SDL_Event& event, std::vector<PointerEvent>& out);
-  // Cancels every pressed pointer, at its last position.
-  void cancelAll(std::vector<PointerEvent>& out);
-  int heldCount() const { return static_cast<int>(touches_.size()) + (mouseDown_ ? 1 : 0); }
+  // Appends the reports of one SDL event (none for events that are not about pointers).
+  void translate(const SDL_Event& event, std::vector<PointerReport>& out) const;
 
  private:
   glm::vec2 fromMouse(int x, int y) const;
   glm::vec2 fromTouch(float x, float y) const;
-  int freeIndex() const;
 
   glm::ivec2 window_{1, 1};
   glm::ivec2 drawable_{1, 1};
-  bool mouseDown_ = false;
-  glm::vec2 mousePosition_{0.0f};
-  struct Touch {
-    int index;
-    glm::vec2 position;
-  };
-  std::map<SDL_FingerID, Touch> touches_;
 };
 
 }  // namespace engine

@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 class SilentAudioDevice final : public AudioDevice {
  public:
   void playOnce(const AudioClip&, float) override {}
@@ -52,7 +50,6 @@ struct SdlBackend::Impl {
   Uint64 frequency = 1;
   Uint64 start = 0;
   Uint64 lastFrame = 0;
-  bool firstFrame = true;
   bool vsync = false;
 
   ~Impl() {
@@ -106,7 +103,8 @@ struct SdlBackend::Impl {
   }
 };
 
-SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl, bool fixedStep)
+    : Backend(fixedStep ? FrameClock::Mode::FixedStep : FrameClock::Mode::RealTime), impl_(std::move(impl)) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -138,7 +136,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
   impl->frequency = std::max<Uint64>(SDL_GetPerformanceFrequency(), 1);
   impl->start = impl->lastFrame = SDL_GetPerformanceCounter();
 
-  std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(impl)));
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(std::move(impl), options.fixedStep));
   const char* version = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(backend->impl_->api.getString(GL_RENDERER));
   log::info(std::string("rendering with ") + (version ? version : "an unknown GL") + " on " + (renderer ? renderer : "an unknown renderer") + " (video: " +
@@ -168,7 +166,8 @@ void SdlBackend::refreshSizes() {
 void SdlBackend::setBackground(bool background) {
   backgrounded_ = background;
   if (impl_->sdlAudio) impl_->sdlAudio->setPaused(paused());
-  if (!paused()) resumed_ = true;
+  if (paused()) clock().pause();
+  else clock().resume();
 }
 
 void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
@@ -197,6 +196,13 @@ void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
       }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSizes();
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        const std::filesystem::path path(event.drop.file);
+        dropped_.push_back({path, path.filename().string(), {}});
+        SDL_free(event.drop.file);
+      }
+      break;
     default:
       break;
   }
@@ -214,20 +220,9 @@ FrameInput SdlBackend::beginFrame() {
     if (SDL_WaitEventTimeout(&event, 250)) handle(event, input);
   refreshSizes();
 
-  const Uint64 now = SDL_GetPerformanceCounter();
-  const double elapsed = static_cast<double>(now - impl_->lastFrame) / static_cast<double>(impl_->frequency);
-  stats_.frameMs = impl_->firstFrame ? 0.0 : elapsed * 1000.0;
-  impl_->lastFrame = now;
-  if (impl_->options.fixedStep) {
-    frameDelta_ = kStep;
-    realtime_ += kStep;
-  } else {
-    // The first frame and the first after a pause cover one step, not the time spent away.
-    frameDelta_ = impl_->firstFrame || resumed_ ? kStep : std::clamp(static_cast<float>(elapsed), 0.0f, kMaxFrameDelta);
-    realtime_ = static_cast<double>(now - impl_->start) / static_cast<double>(impl_->frequency);
-  }
-  impl_->firstFrame = false;
-  resumed_ = false;
+  impl_->lastFrame = SDL_GetPerformanceCounter();
+  clock().beginFrame(static_cast<double>(impl_->lastFrame - impl_->start) / static_cast<double>(impl_->frequency));
+  stats_.frameMs = clock().interval() * 1000.0;
   return input;
 }
 

@@ -7,6 +7,7 @@
 // Without a display, SDL_VIDEODRIVER=offscreen renders through Mesa's EGL on the software rasteriser.
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "engine/backend/backend.h"
@@ -39,17 +40,11 @@ struct SdlBackendOptions {
 
 class SdlBackend final : public Backend {
  public:
-  static constexpr float kMaxFrameDelta = 0.1f;  // a stall (or a return from the background) is no time jump
-
   // Null, with the reason in `error`, when SDL, the window or every GL context fails.
   static std::unique_ptr<SdlBackend> create(const SdlBackendOptions& options, std::string* error = nullptr);
   ~SdlBackend() override;
-  SdlBackend(const SdlBackend&) = delete;
-  SdlBackend& operator=(const SdlBackend&) = delete;
 
   FrameInput beginFrame() override;
-  float frameDelta() override { return frameDelta_; }
-  double realtime() override { return realtime_; }
   glm::ivec2 screenSize() const override { return drawableSize_; }
   void render(const RenderFrame& frame) override;
   void requestCapture() override { captureNext_ = true; }
@@ -57,6 +52,8 @@ class SdlBackend final : public Backend {
   void endFrame(const Time& time) override;
   AudioDevice& audio() override;
   HapticsDevice& haptics() override;
+  // Files dropped on the window.
+  std::vector<GivenFile> takeGivenFiles() override { return std::exchange(dropped_, {}); }
 
   // Waits until the GPU has drawn every frame handed over so far.
   void finishDrawing();
@@ -68,21 +65,19 @@ class SdlBackend final : public Backend {
 
  private:
   struct Impl;
-  explicit SdlBackend(std::unique_ptr<Impl> impl);
+  SdlBackend(std::unique_ptr<Impl> impl, bool fixedStep);
   void handle(const SDL_Event& event, FrameInput& input);
   void refreshSizes();
   void setBackground(bool background);
 
   std::unique_ptr<Impl> impl_;
   glm::ivec2 drawableSize_{1, 1};
-  float frameDelta_ = 0.0f;
-  double realtime_ = 0.0;
   bool backgrounded_ = false;
   bool minimised_ = false;
-  bool resumed_ = false;
   RenderStats stats_;
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
+  std::vector<GivenFile> dropped_;
 };
 
 }  // namespace engine

@@ -4,14 +4,12 @@
 
 #include <string>
 
-extern "C" {
-void picstack_page_console(int level, const char* message);
+#include "engine/backend/web/js_imports.h"
 
 // For the page's JavaScript: a line through the engine's log (0 information, 1 warning, 2 error).
-EMSCRIPTEN_KEEPALIVE void picstack_web_log(int level, const char* message) {
+extern "C" EMSCRIPTEN_KEEPALIVE void picstack_web_log(int level, const char* message) {
   const engine::LogLevel levels[] = {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error};
   engine::log::write(levels[level < 0 ? 0 : level > 2 ? 2 : level], message ? message : "");
-}
 }
 
 namespace engine {

@@ -4,13 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-extern "C" {
-char* picstack_storage_problem();
-char* picstack_storage_get(const char* key);
-int picstack_storage_set(const char* key, const char* value);
-int picstack_storage_remove(const char* key);
-char* picstack_storage_keys(const char* prefix);
-}
+#include "engine/backend/web/js_imports.h"
 
 namespace engine {
 namespace {

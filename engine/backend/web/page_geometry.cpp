@@ -5,6 +5,16 @@
 
 namespace engine {
 
+PageGeometry PageGeometry::fromValues(const std::array<double, kValueCount>& values) {
+  const auto at = [&values](Value v) { return static_cast<float>(values[v]); };
+  PageGeometry geometry;
+  geometry.cssOrigin = {at(kCanvasLeft), at(kCanvasTop)};
+  geometry.cssSize = glm::max(glm::vec2(at(kCanvasWidth), at(kCanvasHeight)), glm::vec2(1.0f));
+  geometry.pixelRatio = at(kPixelRatio);
+  geometry.cssInsets = {at(kInsetTop), at(kInsetRight), at(kInsetBottom), at(kInsetLeft)};
+  return geometry;
+}
+
 glm::ivec2 PageGeometry::drawableSize() const {
   const float ratio = pixelRatio > 0.0f ? pixelRatio : 1.0f;
   return {std::max(1, static_cast<int>(std::lround(cssSize.x * ratio))),

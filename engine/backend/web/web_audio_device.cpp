@@ -4,14 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/backend/web/js_imports.h"
 #include "engine/core/log.h"
-
-extern "C" {
-char* picstack_audio_open();
-int picstack_audio_play(const char* path, double volume, int loop);
-void picstack_audio_stop(int voice);
-void picstack_audio_set_hidden(int hidden);
-}
 
 namespace engine {
 

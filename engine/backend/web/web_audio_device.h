@@ -13,7 +13,6 @@ class WebAudioDevice final : public AudioDevice {
  public:
   WebAudioDevice();
 
-  bool isOpen() const { return open_; }
   void playOnce(const AudioClip& clip, float volume) override;
   int startLoop(const AudioClip& clip, float volume) override;
   void stopLoop(int voice) override;

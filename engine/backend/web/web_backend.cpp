@@ -4,16 +4,16 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
 
 #include "engine/backend/gl/gl_api.h"
 #include "engine/backend/gl/gl_renderer.h"
 #include "engine/backend/gl/window_frame.h"
+#include "engine/backend/web/js_imports.h"
+#include "engine/backend/web/web_files.h"
 #include "engine/core/log.h"
-
-extern "C" {
-void picstack_page_geometry(const char* selector, double* out);
-void picstack_page_event(const char* name);
-}
 
 namespace engine {
 namespace {
@@ -74,7 +74,7 @@ struct WebBackend::Impl {
 };
 
 WebBackend::WebBackend(const WebBackendOptions& options, std::unique_ptr<Impl> impl)
-    : options_(options), impl_(std::move(impl)) {}
+    : Backend(FrameClock::Mode::RealTime), options_(options), impl_(std::move(impl)) {}
 
 WebBackend::~WebBackend() {
   const char* canvas = options_.canvas.c_str();
@@ -139,13 +139,12 @@ void WebBackend::registerCallbacks() {
     // A press places itself on the page as it is now (a turn may not have been told yet); moves
     // come too often to measure the page for each, and frames and resizes keep the geometry fresh.
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self.refreshGeometry();
-    const std::vector<WebTouch> changed = changedTouches(*event);
-    switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: self.pointers_.touchesStarted(changed, self.queued_); return EM_TRUE;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: self.pointers_.touchesMoved(changed, self.queued_); return EM_TRUE;
-      case EMSCRIPTEN_EVENT_TOUCHEND: self.pointers_.touchesEnded(changed, self.queued_); return EM_TRUE;
-      default: self.pointers_.touchesCancelled(changed, self.queued_); return EM_FALSE;
-    }
+    const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Start
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Move
+                             : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::End
+                                                                  : TouchPhase::Cancel;
+    reportTouches(phase, changedTouches(*event), self.geometry_, self.queued_);
+    return phase == TouchPhase::Cancel ? EM_FALSE : EM_TRUE;
   };
   emscripten_set_touchstart_callback(canvas, this, EM_FALSE, touch);
   emscripten_set_touchmove_callback(canvas, this, EM_FALSE, touch);
@@ -157,25 +156,26 @@ void WebBackend::registerCallbacks() {
   emscripten_set_mousedown_callback(canvas, this, EM_FALSE, [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
     auto& self = *static_cast<WebBackend*>(user);
     self.refreshGeometry();
-    self.pointers_.mousePressed(event->button, clientOf(*event), self.queued_);
+    reportMouse(MousePhase::Down, event->button, clientOf(*event), self.geometry_, self.queued_);
     return EM_TRUE;
   });
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                     [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
                                       auto& self = *static_cast<WebBackend*>(user);
-                                      self.pointers_.mouseMoved(clientOf(*event), self.queued_);
+                                      reportMouse(MousePhase::Move, event->button, clientOf(*event), self.geometry_,
+                                                  self.queued_);
                                       return EM_FALSE;
                                     });
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                   [](int, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
                                     auto& self = *static_cast<WebBackend*>(user);
-                                    self.pointers_.mouseReleased(event->button, clientOf(*event), self.queued_);
+                                    reportMouse(MousePhase::Up, event->button, clientOf(*event), self.geometry_,
+                                                self.queued_);
                                     return EM_FALSE;
                                   });
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                [](int, const EmscriptenFocusEvent*, void* user) -> EM_BOOL {
-                                 auto& self = *static_cast<WebBackend*>(user);
-                                 self.pointers_.cancelAll(self.queued_);
+                                 static_cast<WebBackend*>(user)->queued_.push_back(PointerReport::cancelAll());
                                  return EM_FALSE;
                                });
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
@@ -201,18 +201,21 @@ void WebBackend::registerCallbacks() {
 }
 
 void WebBackend::refreshGeometry() {
-  double values[9];
-  picstack_page_geometry(options_.canvas.c_str(), values);
-  PageGeometry geometry;
-  geometry.cssOrigin = {static_cast<float>(values[0]), static_cast<float>(values[1])};
-  geometry.cssSize = glm::max(glm::vec2(static_cast<float>(values[2]), static_cast<float>(values[3])), glm::vec2(1.0f));
-  geometry.pixelRatio = std::clamp(static_cast<float>(values[4]), 0.5f, std::max(options_.maxPixelRatio, 0.5f));
-  geometry.cssInsets = {static_cast<float>(values[5]), static_cast<float>(values[6]), static_cast<float>(values[7]),
-                        static_cast<float>(values[8])};
+  std::array<double, PageGeometry::kValueCount> values{};
+  const int measured = picstack_page_geometry(options_.canvas.c_str(), values.data(), static_cast<int>(values.size()));
+  if (measured != static_cast<int>(values.size())) {
+    if (!reportedGeometry_)
+      log::error(fmt::format("the page measures its canvas in {} numbers where the module reads {}; the canvas keeps "
+                             "its last size (web_page.js and PageGeometry::Value must list the same)",
+                             measured, values.size()));
+    reportedGeometry_ = true;
+    return;
+  }
+  PageGeometry geometry = PageGeometry::fromValues(values);
+  geometry.pixelRatio = std::clamp(geometry.pixelRatio, 0.5f, std::max(options_.maxPixelRatio, 0.5f));
   if (geometry == geometry_ && drawableSize_ == geometry.drawableSize()) return;
   geometry_ = geometry;
   drawableSize_ = geometry.drawableSize();
-  pointers_.setGeometry(geometry_);
   int width = 0, height = 0;
   emscripten_get_canvas_element_size(options_.canvas.c_str(), &width, &height);
   // Setting the size clears the canvas, so only when it changes.
@@ -221,14 +224,14 @@ void WebBackend::refreshGeometry() {
 }
 
 void WebBackend::setHidden(bool hidden) {
-  if (hidden == clock_.paused()) return;
+  if (hidden == clock().paused()) return;
   if (hidden) {
     // The last moment to save: a phone may end a page in the background without another word.
     enteringBackground();
-    pointers_.cancelAll(queued_);
-    clock_.pause();
+    queued_.push_back(PointerReport::cancelAll());
+    clock().pause();
   } else {
-    clock_.resume();
+    clock().resume();
   }
   audio_.setHidden(hidden);
 }
@@ -248,14 +251,12 @@ void WebBackend::restoreContext() {
   else log::error("the WebGL context came back, but " + why + "; nothing is drawn");
 }
 
-bool WebBackend::frameDue(int targetFrameRate) { return clock_.due(emscripten_get_now() / 1000.0, targetFrameRate); }
+bool WebBackend::frameDue(int targetFrameRate) { return clock().due(emscripten_get_now() / 1000.0, targetFrameRate); }
 
 FrameInput WebBackend::beginFrame() {
   refreshGeometry();
-  const double now = emscripten_get_now() / 1000.0;
-  stats_.frameMs = lastFrameAt_ > 0.0 ? (now - lastFrameAt_) * 1000.0 : 0.0;
-  lastFrameAt_ = now;
-  clock_.beginFrame(now);
+  clock().beginFrame(emscripten_get_now() / 1000.0);
+  stats_.frameMs = clock().interval() * 1000.0;
   FrameInput input;
   input.pointers.swap(queued_);
   return input;
@@ -272,5 +273,9 @@ void WebBackend::render(const RenderFrame& frame) {
     picstack_page_event("first-frame");
   }
 }
+
+std::vector<GivenFile> WebBackend::takeGivenFiles() { return web_files::takePicked(); }
+bool WebBackend::openPicturePicker() { return web_files::openPicker(); }
+void WebBackend::userFilesWritten() { web_files::saveUserFolder(); }
 
 }  // namespace engine

@@ -1,20 +1,20 @@
 #pragma once
 // WebBackend: the browser as the engine's platform, over Emscripten's html5 API. A WebGL2 context on
 // the page's canvas, sized to the canvas in device pixels and following resizes and rotations; mouse
-// and touch events as pointer events (web_pointers.h); the safe area from the page's CSS insets;
+// and touch events as pointer reports (web_pointers.h); the safe area from the page's CSS insets;
 // Web Audio sound and navigator.vibrate haptics. It draws the engine's finished frames with the
 // shared GL renderer (backend/gl): WebGL2 is OpenGL ES 3.0.
 //
 // The browser drives the frames: the app runs one engine frame from its animation-frame callback
-// whenever frameDue() says so (the frame clock, frame_clock.h). While the page is hidden nothing
-// runs and the sound holds; every held finger is let go when the page is hidden or loses focus.
+// whenever frameDue() says so (the frame clock, engine/time/frame_clock.h). While the page is hidden
+// nothing runs and the sound holds; every held finger is let go when the page is hidden or loses
+// focus.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/backend/backend.h"
-#include "engine/backend/web/frame_clock.h"
 #include "engine/backend/web/page_geometry.h"
 #include "engine/backend/web/web_audio_device.h"
 #include "engine/backend/web/web_haptics_device.h"
@@ -36,15 +36,11 @@ class WebBackend final : public Backend {
   // do not build on it.
   static std::unique_ptr<WebBackend> create(const WebBackendOptions& options, std::string* error = nullptr);
   ~WebBackend() override;
-  WebBackend(const WebBackend&) = delete;
-  WebBackend& operator=(const WebBackend&) = delete;
 
   // Whether this animation frame runs an engine frame at the target frame rate.
   bool frameDue(int targetFrameRate);
 
   FrameInput beginFrame() override;
-  float frameDelta() override { return clock_.delta(); }
-  double realtime() override { return clock_.realtime(); }
   glm::ivec2 screenSize() const override { return drawableSize_; }
   glm::ivec4 safeArea() const override { return geometry_.safeArea(); }
   void render(const RenderFrame& frame) override;
@@ -54,6 +50,10 @@ class WebBackend final : public Backend {
   void endFrame(const Time&) override {}
   AudioDevice& audio() override { return audio_; }
   HapticsDevice& haptics() override { return haptics_; }
+  // The page's photo picker and the user folder over IndexedDB (web_files.h).
+  std::vector<GivenFile> takeGivenFiles() override;
+  bool openPicturePicker() override;
+  void userFilesWritten() override;
 
   const RenderStats& renderStats() const { return stats_; }
 
@@ -69,18 +69,16 @@ class WebBackend final : public Backend {
 
   WebBackendOptions options_;
   std::unique_ptr<Impl> impl_;
-  FrameClock clock_;
   PageGeometry geometry_;
   glm::ivec2 drawableSize_{1, 1};
-  WebPointers pointers_;
-  std::vector<PointerEvent> queued_;
+  std::vector<PointerReport> queued_;
   WebAudioDevice audio_;
   WebHapticsDevice haptics_;
   RenderStats stats_;
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
   bool firstFrameShown_ = false;
-  double lastFrameAt_ = 0.0;
+  bool reportedGeometry_ = false;
 };
 
 }  // namespace engine

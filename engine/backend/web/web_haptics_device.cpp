@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-extern "C" int picstack_page_vibrate(const int* pattern, int count);
+#include "engine/backend/web/js_imports.h"
 
 namespace engine {
 namespace {

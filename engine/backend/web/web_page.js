@@ -1,6 +1,6 @@
 // The page's side of the browser backend: the canvas's place on the page, the safe-area insets, the
 // query string, the console, vibration and the page's own messages. Linked into the module with
-// --js-library; each function is called from C++ (web_backend.cpp and its neighbours).
+// --js-library; each function is declared for C++ in js_imports.h.
 mergeInto(LibraryManager.library, {
   // A JS string as a C string the caller frees.
   $picstackCString__deps: ['malloc'],
@@ -11,10 +11,11 @@ mergeInto(LibraryManager.library, {
     return pointer;
   },
 
-  // out[0..3]: the canvas's left, top, width and height in CSS pixels; out[4]: the device pixel
-  // ratio; out[5..8]: the safe-area insets (top, right, bottom, left) from the page's probe element,
-  // which pads itself by env(safe-area-inset-*).
-  picstack_page_geometry: function(selector, out) {
+  // The canvas's left, top, width and height in CSS pixels, the device pixel ratio, and the
+  // safe-area insets (top, right, bottom, left) from the page's probe element, which pads itself by
+  // env(safe-area-inset-*): in the order of PageGeometry::Value (page_geometry.h), at most
+  // `capacity` of them; returns how many there are.
+  picstack_page_geometry: function(selector, out, capacity) {
     var canvas = document.querySelector(UTF8ToString(selector));
     var values = [0, 0, 1, 1, window.devicePixelRatio || 1, 0, 0, 0, 0];
     if (canvas) {
@@ -29,7 +30,9 @@ mergeInto(LibraryManager.library, {
       values[7] = parseFloat(style.paddingBottom) || 0;
       values[8] = parseFloat(style.paddingLeft) || 0;
     }
-    for (var i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = values[i];
+    var count = Math.min(values.length, capacity);
+    for (var i = 0; i < count; ++i) HEAPF64[(out >> 3) + i] = values[i];
+    return values.length;
   },
 
   picstack_page_query__deps: ['$picstackCString'],

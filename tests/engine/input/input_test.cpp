@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/finger_script.h"
-#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_input.h"
+#include "engine/time/frame_clock.h"
 #include "engine/scene/scene.h"
 #include "tests/support/test_engine.h"
 
@@ -36,7 +36,7 @@ TEST_F(InputTest, AFingerGoesDownMovesAndComesUpOverFrames) {
   EXPECT_EQ(f.lastScreenPosition, glm::vec2(100, 200));
   EXPECT_EQ(f.screenPosition, glm::vec2(130, 240));
   EXPECT_EQ(engine::screenDelta(input().fingers()), glm::vec2(30, 40));
-  EXPECT_FLOAT_EQ(f.age, engine::HeadlessBackend::kStep);
+  EXPECT_FLOAT_EQ(f.age, engine::FrameClock::kStep);
 
   t.frame();
   EXPECT_EQ(engine::screenDelta(input().fingers()), glm::vec2(0, 0));
@@ -120,14 +120,6 @@ TEST_F(InputTest, AFingerThatWentDownOnTheUiIsMarked) {
   ASSERT_NE(input().finger(0), nullptr);
   EXPECT_TRUE(input().finger(0)->startedOverUi);  // it stays marked after it leaves the control
   EXPECT_FALSE(input().finger(1)->startedOverUi);
-}
-
-TEST_F(InputTest, FingerScriptsRefuseStepsOutOfOrder) {
-  engine::CaptureSink log;
-  FingerScript script;
-  script.moveTo({1, 1}).up().down({5, 5}).down({6, 6});
-  EXPECT_EQ(script.frameCount(), 1);
-  EXPECT_EQ(log.errors().size(), 3u);
 }
 
 }  // namespace

@@ -97,6 +97,45 @@ TEST_F(SelectionTest, ATapWithinOneFrameSelectsAndReleases) {
   EXPECT_EQ(filtered(a), std::vector<int>{0});
 }
 
+// A press of a finger that is down, through the frame: sent twice, it keeps the piece; elsewhere, the
+// release was lost, so the piece is let go and the new press takes what is under it a frame later.
+TEST_F(SelectionTest, APressRepeatedElsewhereLetsThePieceGoAndTheNewPressTakesWhatIsUnderIt) {
+  engine::SceneObject& a = piece("a", {2.5f, 0.5f, 3.5f});
+  engine::SceneObject& b = piece("b", {6.5f, 0.5f, 3.5f});
+  record(a);
+  record(b);
+  t.backend.push({engine::PointerEvent::Type::Down, 0, pixelOf(a)});
+  t.frame();
+  t.backend.push({engine::PointerEvent::Type::Down, 0, pixelOf(a)});
+  t.frame();
+  t.backend.push({engine::PointerEvent::Type::Down, 0, pixelOf(b)});
+  t.frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"select a finger 0 frame 1", "release a finger 0 frame 3",
+                                              "select b finger 0 frame 4"}));
+  EXPECT_TRUE(b.getComponent<FingerSelectable>()->isSelectedBy(0));
+}
+
+// The app goes to the background with two fingers dragging: both let go, where they were last seen,
+// and what the scripts still send for them comes to nothing.
+TEST_F(SelectionTest, GoingToTheBackgroundMidDragLetsEveryHeldPieceGoWhereItsFingerWas) {
+  engine::SceneObject& a = piece("a", {2.5f, 0.5f, 3.5f});
+  engine::SceneObject& b = piece("b", {6.5f, 0.5f, 3.5f});
+  record(a);
+  record(b);
+  t.backend.play(FingerScript(0).down(pixelOf(a)).dragTo(pixelOf(a) + glm::vec2(100, 0), 4).up());
+  t.backend.play(FingerScript(1).down(pixelOf(b)).hold(4).up());
+  t.frames(2);
+  t.backend.enterBackground();
+  t.frame();
+  ASSERT_NE(input().finger(0), nullptr);
+  EXPECT_TRUE(input().finger(0)->up);
+  EXPECT_EQ(input().finger(0)->screenPosition, pixelOf(a) + glm::vec2(25, 0));
+  t.frames(4);
+  EXPECT_EQ(events, (std::vector<std::string>{"select a finger 0 frame 1", "select b finger 1 frame 1",
+                                              "release a finger 0 frame 3", "release b finger 1 frame 3"}));
+  EXPECT_TRUE(input().allFingers().empty());
+}
+
 TEST_F(SelectionTest, AFingerThatWentDownOnTheUiSelectsNothing) {
   engine::SceneObject& a = piece("a", {2.5f, 0.5f, 3.5f});
   record(a);

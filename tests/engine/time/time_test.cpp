@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/time/frame_clock.h"
 #include "engine/time/time.h"
 #include "tests/support/test_engine.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using testing_support::TestEngine;
 
-constexpr float kStep = engine::HeadlessBackend::kStep;
+constexpr float kStep = engine::FrameClock::kStep;
 
 TEST(Time, HeadlessFramesAdvanceGameAndRealTimeByTheFixedStep) {
   TestEngine t;

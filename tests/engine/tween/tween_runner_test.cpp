@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/time/frame_clock.h"
 #include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
 #include "tests/support/test_engine.h"
@@ -19,7 +20,7 @@ using engine::Tween;
 using engine::TweenState;
 namespace tween = engine::tween;
 
-constexpr float kStep = engine::HeadlessBackend::kStep;
+constexpr float kStep = engine::FrameClock::kStep;
 
 class TweenRunnerTest : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/UIManager.h"
+#include "game/screens/Notice.h"
 #include "game/model/GameModel.h"
 #include "scenes/ui/game_ui.h"
 #include "tests/support/contrast.h"
@@ -86,7 +87,10 @@ TEST(Contrast, EveryLabelOnAnImageStandsOutFromIt) {
   // The level's progress as the game scene's counter writes it, on the widest count a level has.
   ASSERT_TRUE(ui.progressText);
   ui.progressText->setText("63 / 63");
-  t.frame();
+  // The notice with a message of the longest kind it shows.
+  ASSERT_TRUE(ui.notice);
+  ui.notice->Show("'IMG_20240612_183011.jpg' cannot be played: it is not a PNG or JPEG picture");
+  t.frames(30);  // faded in
 
   std::set<std::string> measured;
   for (const engine::Text* label : ui.canvas->getComponentsInChildren<engine::Text>(true)) {
@@ -100,8 +104,8 @@ TEST(Contrast, EveryLabelOnAnImageStandsOutFromIt) {
     EXPECT_GE(ratio, testing_support::kMinimumTextContrast) << name << " on " << backing->sceneObject().name();
     measured.insert(name + " " + std::to_string(ratio));
   }
-  EXPECT_EQ(measured.size(), 10u)
-      << "the level label, the progress, the version, three hints, two titles and two captions";
+  EXPECT_EQ(measured.size(), 11u)
+      << "the level label, the progress, the version, three hints, the notice, two titles and two captions";
   for (const std::string& m : measured) std::printf("%s\n", m.c_str());
 }
 

@@ -25,6 +25,19 @@ export async function playLevel(game, drag, maxDrops = 40) {
   throw new Error(`level not won in ${maxDrops} drops`);
 }
 
+// Taps the control until the game shows what the tap is for: a button that is still coming in
+// takes no tap, and a player taps again.
+export async function tapUntil(game, fingers, control, done, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const probe = await game.probe();
+    if (done(probe)) return probe;
+    if (Date.now() > end) throw new Error(`${control} did not take: ${JSON.stringify(probe.controls)}`);
+    if (probe.controls[control]) await fingers.up(await fingers.down(probe.controls[control]));
+    await game.frames(20);
+  }
+}
+
 // The analytics events the page stored, oldest first, as "Status id".
 export function analytics(storage) {
   return Object.keys(storage).filter((k) => k.startsWith('picstack.analytics.')).sort()

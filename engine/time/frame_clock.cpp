@@ -1,4 +1,4 @@
-#include "engine/backend/web/frame_clock.h"
+#include "engine/time/frame_clock.h"
 
 #include <algorithm>
 
@@ -22,18 +22,26 @@ bool FrameClock::due(double now, int targetFps) {
 }
 
 void FrameClock::beginFrame(double now) {
+  ++frames_;
+  interval_ = started_ ? now - last_ : 0.0;
   if (!started_) {
     started_ = true;
     start_ = now;
+  }
+  last_ = now;
+  if (mode_ == Mode::FixedStep) {
     delta_ = kStep;
-  } else if (resumed_) {
-    delta_ = kStep;
+    if (stall_ > 0.0) {
+      delta_ = static_cast<float>(std::min(stall_, static_cast<double>(kMaxDelta)));
+      stalled_ += stall_ - kStep;
+      stall_ = 0.0;
+    }
+    realtime_ = static_cast<double>(frames_) * kStep + stalled_;
   } else {
-    delta_ = static_cast<float>(std::clamp(now - last_, 0.0, static_cast<double>(kMaxDelta)));
+    delta_ = frames_ == 1 || resumed_ ? kStep : static_cast<float>(std::clamp(interval_, 0.0, static_cast<double>(kMaxDelta)));
+    realtime_ = now - start_;
   }
   resumed_ = false;
-  last_ = now;
-  realtime_ = now - start_;
 }
 
 void FrameClock::pause() { paused_ = true; }

@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/meshes.h"
+#include "engine/time/frame_clock.h"
 #include "tests/engine/render/demo_scene.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -19,15 +21,9 @@ using engine::Color;
 using engine::SdlBackend;
 using render_testing::buildDemoScene;
 
-// Renders through SDL's offscreen driver unless the caller chose a video driver.
-std::unique_ptr<SdlBackend> makeBackend(glm::ivec2 size, std::string& why) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::SdlBackendOptions options;
-  options.windowSize = size;
-  options.hidden = true;
-  options.fixedStep = true;
-  options.audio = false;
-  options.haptics = false;
+std::unique_ptr<SdlBackend> makeBackend(glm::ivec2 size, std::string& why, bool fixedStep = true) {
+  engine::SdlBackendOptions options = testing_support::testWindow(size);
+  options.fixedStep = fixedStep;
   return SdlBackend::create(options, &why);
 }
 
@@ -162,6 +158,23 @@ TEST(SdlLifecycle, TheEngineHearsOfEachTripToTheBackgroundOnceAndAtOnce) {
   EXPECT_EQ(trips, 2);
   engine.runFrame();
   EXPECT_EQ(trips, 2);
+}
+
+// Time away is no time in the game: the frame after the return covers one step of the frame clock.
+TEST(SdlLifecycle, TheFrameAfterATripToTheBackgroundCoversOneStep) {
+  std::string why;
+  std::unique_ptr<SdlBackend> backend = makeBackend({90, 160}, why, false);
+  if (!backend) GTEST_SKIP() << "no GL context can be made on this machine: " << why;
+  backend->beginFrame();
+  SDL_Delay(150);
+  for (const Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  }
+  backend->beginFrame();
+  EXPECT_FLOAT_EQ(backend->frameDelta(), engine::FrameClock::kStep);
+  EXPECT_GE(backend->realtime(), 0.15);
 }
 
 TEST(SdlAudio, WithoutAnAudioDeviceTheGamePlaysSilentlyAfterOneWarning) {

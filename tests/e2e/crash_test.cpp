@@ -67,10 +67,6 @@ std::string describe(const std::vector<engine::ProgressionEvent>& events) {
   return text;
 }
 
-bool isComplete(const engine::ProgressionEvent& e, int level) {
-  return e.status == engine::ProgressionStatus::Complete && e.id == e2e::levelId(level);
-}
-
 // The level of the won board a kill left saved; nothing when no saved level is a won one.
 std::optional<int> wonBoardOf(const e2e::SavedState& saved) {
   if (!saved.levelInProgress) return std::nullopt;

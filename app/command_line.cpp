@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/backend/backend.h"
+
 namespace app {
 namespace {
 
@@ -14,7 +16,7 @@ bool parseCount(const std::string& text, long long& out) {
 }
 
 // "AxB" with both numbers from 1 to `largest`.
-bool parseSize(const std::string& text, int& width, int& height, long long largest = 16384) {
+bool parseSize(const std::string& text, int& width, int& height, long long largest) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return false;
   long long w = 0, h = 0;
@@ -120,8 +122,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.boardColumns = columns;
     } else if (arg == "--size") {
       if (!value(v)) break;
-      if (!parseSize(v, o.width, o.height)) {
-        result.error = "--size needs a width and height in pixels such as 540x960, not '" + v + "'";
+      if (!parseSize(v, o.width, o.height, engine::kLargestDrawableSide)) {
+        result.error = "--size needs a width and height from 1 to " + std::to_string(engine::kLargestDrawableSide) +
+                       " pixels such as 540x960, not '" + v + "'";
         break;
       }
     } else {

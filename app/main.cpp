@@ -1,5 +1,6 @@
 // picstack: the game's executable. Parses the command line, picks a backend and runs the frame loop.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -135,6 +136,9 @@ int run(const app::Options& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file that may grow no more (a file-size limit below the store's size) would end the game at its
+  // next write by this signal: ignored, the write fails instead, and the store takes it as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parseCommandLine(args);
   if (!parsed.error.empty()) {

@@ -89,6 +89,8 @@ Engine::Engine(Backend& backend, EngineOptions options)
 Engine::~Engine() {
   backend_.setBackgroundHandler(nullptr);
   scene_.reset();
+  // The faults reported once during the run say how often they happened in all.
+  log::writeTallies();
 }
 
 void Engine::enterBackground() {

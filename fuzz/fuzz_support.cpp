@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -56,20 +57,37 @@ void checkRefusal(const std::string& problem) {
     fail("a refusal does not start with the file's name: " + problem);
 }
 
+// Whether some of the stacks to deal make exactly nine with what stands on the cell from the start:
+// every total they can make, one stack at a time.
+bool makesNine(std::int64_t start, const std::vector<std::int64_t>& toDeal) {
+  if (start >= 9) return start == 9;
+  std::set<std::int64_t> totals{start};
+  for (const std::int64_t size : toDeal)
+    for (const std::int64_t total : std::set<std::int64_t>(totals))
+      if (total + size <= 9) totals.insert(total + size);
+  return totals.count(9) > 0;
+}
+
 // On a record that passed Validate: the level is called winnable exactly when every interior cell
-// gets nine pieces, and a winnable level is warned about exactly when some cell gets more.
+// gets nine pieces and some of its stacks to deal make exactly nine with those there from the
+// start, and a winnable level is warned about exactly when some cell gets more than nine.
 void checkCellLoads(const WrapperLevelData& level, LevelBoardSize board, std::int64_t interior) {
   const LevelDataValidation::CellLoads loads = LevelDataValidation::CheckCellLoads(level, kFileName, board);
   std::map<std::int64_t, std::int64_t> pieces;
+  std::map<std::int64_t, std::int64_t> atStart;
+  std::map<std::int64_t, std::vector<std::int64_t>> toDeal;
   for (const auto* list : {&level.FullSlots, &level.LevelData})
     for (const std::vector<int>& stack : *list) {
       const std::int64_t target = stack.back() < 0 ? -static_cast<std::int64_t>(stack.back()) : stack.back();
-      pieces[target] += static_cast<std::int64_t>(stack.size()) - 1;
+      const std::int64_t size = static_cast<std::int64_t>(stack.size()) - 1;
+      pieces[target] += size;
+      if (list == &level.FullSlots) atStart[target] += size;
+      else toDeal[target].push_back(size);
     }
   bool winnable = static_cast<std::int64_t>(pieces.size()) == interior;
   bool overfilled = false;
   for (const auto& [cell, count] : pieces) {
-    winnable = winnable && count >= 9;
+    winnable = winnable && count >= 9 && makesNine(atStart[cell], toDeal[cell]);
     overfilled = overfilled || count > 9;
   }
   if (loads.problem) checkRefusal(*loads.problem);

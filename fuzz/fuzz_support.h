@@ -26,8 +26,8 @@ void writeDataFile(std::string_view fileName, const std::uint8_t* data, std::siz
 // Validates the record on a board of that size and checks the verdict: a refusal names the file
 // first; an acceptance means every stack has two to ten numbers, segment types 1 to 9 and a target
 // inside the interior, so building the board cannot index outside it. On an accepted record the
-// cell loads are checked too: winnable exactly when every cell gets nine pieces, a warning exactly
-// when one of a winnable level gets more.
+// cell loads are checked too: winnable exactly when every cell gets nine pieces and some of its
+// stacks make exactly nine, a warning exactly when one of a winnable level gets more.
 void checkValidation(const tq::vorn::game::WrapperLevelData& level, tq::vorn::game::LevelBoardSize board);
 
 // The same for the picture lookup: an accepted Type indexes one of pictureCount pictures.

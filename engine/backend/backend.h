@@ -39,6 +39,11 @@ namespace engine {
 
 class Time;
 
+// The largest drawing buffer a backend makes, a side, in pixels: an 8K screen's. The GL may take
+// more (software rasterisers allow 16384), but every buffer of a frame that size is a gigabyte the
+// driver may not get, and no screen a game is played on needs it.
+constexpr int kLargestDrawableSide = 8192;
+
 // What the backend gathered since the last frame.
 struct FrameInput {
   std::vector<PointerReport> pointers;

@@ -9,6 +9,10 @@
 //
 // PICSTACK_REPORT_IF logs the same way and lets the caller go on, for checks whose function still has
 // something safe to do.
+//
+// The _ONCE forms are for faults that can repeat every frame (a piece gone from a drag that trails it,
+// no camera for a finger's move): the first failure of the check is logged, later ones are only
+// counted (log::FaultTally), and the count is logged at the end of the run.
 
 #include <fmt/format.h>
 
@@ -19,6 +23,25 @@
                                          (context)),                                      \
                   true)                                                                   \
                : false)
+
+#define PICSTACK_REPORT_IF_ONCE(condition, context, ...)                                              \
+  ((condition) ? ([&] {                                                                                \
+    static ::engine::log::FaultTally picstackTally_{{}, ::engine::log::sourceOf(__FILE__, __LINE__)};    \
+    if (picstackTally_.count())                                                                        \
+      ::engine::log::errorOnceAt(picstackTally_, __FILE__, __LINE__, ::fmt::format(__VA_ARGS__), (context)); \
+  }(),                                                                                                 \
+                  true)                                                                                \
+               : false)
+
+#define PICSTACK_FAIL_IF_ONCE(condition, context, ...)                   \
+  do {                                                                   \
+    if (PICSTACK_REPORT_IF_ONCE(condition, context, __VA_ARGS__)) return; \
+  } while (false)
+
+#define PICSTACK_FAIL_IF_ONCE_V(condition, value, context, ...)                \
+  do {                                                                         \
+    if (PICSTACK_REPORT_IF_ONCE(condition, context, __VA_ARGS__)) return value; \
+  } while (false)
 
 #define PICSTACK_FAIL_IF(condition, context, ...)                \
   do {                                                           \

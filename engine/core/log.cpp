@@ -1,7 +1,11 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -28,6 +32,13 @@ StderrSink& stderrSink() {
 }
 
 LogSink* currentSink = nullptr;
+// Counts the sink changes, so that a tally knows whether the current sink has seen its fault.
+unsigned long long sinkGeneration = 1;
+
+std::vector<FaultTally*>& tallies() {
+  static std::vector<FaultTally*> all;
+  return all;
+}
 
 }  // namespace
 
@@ -36,7 +47,41 @@ LogSink& sink() { return currentSink ? *currentSink : stderrSink(); }
 LogSink* setSink(LogSink* newSink) {
   LogSink* previous = currentSink;
   currentSink = newSink;
+  ++sinkGeneration;
   return previous;
+}
+
+FaultTally::FaultTally(std::string kind, std::string source) : kind_(std::move(kind)), source_(std::move(source)) {
+  tallies().push_back(this);
+}
+
+FaultTally::~FaultTally() { std::erase(tallies(), this); }
+
+void FaultTally::nameIfUnnamed(std::string_view kind) {
+  if (kind_.empty()) kind_ = fmt::format("'{}'", kind);
+}
+
+bool FaultTally::count() {
+  ++total_;
+  if (writtenIn_ == sinkGeneration) {
+    ++unwritten_;
+    return false;
+  }
+  writtenIn_ = sinkGeneration;
+  unwritten_ = 0;
+  return true;
+}
+
+void FaultTally::writeCount(LogLevel level) {
+  if (unwritten_ == 0) return;
+  const std::string text = fmt::format("{} happened {} more time{} after it was reported", kind_, unwritten_,
+                                       unwritten_ == 1 ? "" : "s");
+  unwritten_ = 0;
+  sink().write(LogEntry{level, text, {}, source_});
+}
+
+void writeTallies() {
+  for (FaultTally* tally : std::vector<FaultTally*>(tallies())) tally->writeCount();
 }
 
 std::string format(const LogEntry& entry) {
@@ -65,10 +110,17 @@ void info(std::string_view message, const LogContext* context) { write(LogLevel:
 void warning(std::string_view message, const LogContext* context) { write(LogLevel::Warning, message, context); }
 void error(std::string_view message, const LogContext* context) { write(LogLevel::Error, message, context); }
 
+std::string sourceOf(const char* file, int line) { return std::string(file) + ":" + std::to_string(line); }
+
 void errorAt(const char* file, int line, std::string_view message, const LogContext* context) {
   LogEntry entry{LogLevel::Error, std::string(message), context ? context->logName() : std::string(),
-                 std::string(file) + ":" + std::to_string(line)};
+                 sourceOf(file, line)};
   sink().write(entry);
+}
+
+void errorOnceAt(FaultTally& tally, const char* file, int line, std::string_view message, const LogContext* context) {
+  tally.nameIfUnnamed(message);
+  errorAt(file, line, message, context);
 }
 
 }  // namespace log

@@ -46,6 +46,8 @@ class StderrSink final : public LogSink {
 
 namespace log {
 
+class FaultTally;
+
 void info(std::string_view message, const LogContext* context = nullptr);
 void warning(std::string_view message, const LogContext* context = nullptr);
 void error(std::string_view message, const LogContext* context = nullptr);
@@ -53,12 +55,52 @@ void write(LogLevel level, std::string_view message, const LogContext* context =
 // An error with the place in the source that reported it (the fail checks of check.h use it).
 void errorAt(const char* file, int line, std::string_view message, const LogContext* context = nullptr);
 
+// "file:line", as errorAt names the place.
+std::string sourceOf(const char* file, int line);
+// errorAt for a check of the _ONCE kind: the tally takes the message as the name of its fault.
+void errorOnceAt(FaultTally& tally, const char* file, int line, std::string_view message,
+                 const LogContext* context = nullptr);
+
 // Replaces the sink; returns the previous one. A null sink restores the stderr sink.
 LogSink* setSink(LogSink* sink);
 LogSink& sink();
 
 // The one line format every sink that prints uses: "[warning] message (context) at file:line".
 std::string format(const LogEntry& entry);
+
+// One kind of fault that can happen again and again (every frame, every event, every value of an
+// input): the first time it is written in full, every later time only counted, and the count is
+// written once, by writeTallies. A new sink (a test's capture) sees the first one written again.
+class FaultTally {
+ public:
+  // `kind` names the fault in the count's line; `source` is the "file:line" that reports it, if any.
+  explicit FaultTally(std::string kind, std::string source = {});
+  ~FaultTally();
+  FaultTally(const FaultTally&) = delete;
+  FaultTally& operator=(const FaultTally&) = delete;
+
+  // Counts one more; true when this one is to be written, the first since the sink last changed.
+  bool count();
+  long long total() const { return total_; }
+  // Counted since the last one written, not yet told by writeTallies.
+  long long unwritten() const { return unwritten_; }
+  const std::string& kind() const { return kind_; }
+  // Names the fault, when it has no name yet (the _ONCE checks name it by their first message).
+  void nameIfUnnamed(std::string_view kind);
+  // Writes, at `level`, how often the fault happened since it was last written, when it did; then
+  // counts afresh.
+  void writeCount(LogLevel level = LogLevel::Error);
+
+ private:
+  std::string kind_;
+  std::string source_;
+  long long total_ = 0;
+  long long unwritten_ = 0;
+  unsigned long long writtenIn_ = 0;  // the sink generation the last written one went to
+};
+
+// Writes the count of every tally of the process that has unwritten faults: at the end of a run.
+void writeTallies();
 
 }  // namespace log
 

@@ -1,7 +1,7 @@
 #include "engine/input/drag_translate.h"
 
 #include "engine/camera/camera.h"
-#include "engine/core/log.h"
+#include "engine/core/check.h"
 #include "engine/engine.h"
 #include "engine/input/finger_selectable.h"
 #include "engine/input/input.h"
@@ -24,10 +24,7 @@ void DragTranslate::updateTranslation() {
   const glm::vec2 delta = screenDelta(fingers());
   if (glm::dot(delta, delta) < kZeroMovement) return;
   Camera* camera = findCamera();
-  if (!camera) {
-    log::error(kNoCameraMessage, &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF_ONCE(!camera, &sceneObject(), "{}", kNoCameraMessage);
   const glm::vec3 screen = camera->worldToScreenPoint(transform().position());
   glm::vec3 world = transform().position();
   if (screenDepth.convert(glm::vec2(screen) + delta, &sceneObject(), world)) transform().setPosition(world);

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/engine.h"
+#include "engine/store/key_value_store.h"
 
 namespace engine {
 
@@ -25,6 +26,18 @@ bool parseProgressionStatus(std::string_view text, ProgressionStatus& status) {
       return true;
     }
   return false;
+}
+
+void AnalyticsStore::joinGroup(FallbackGroup& group) {
+  leaveGroup();
+  group_ = &group;
+  group.join(*this);
+  if (openedInMemory_) group.fellBack();
+}
+
+void AnalyticsStore::leaveGroup() {
+  if (group_) group_->leave(*this);
+  group_ = nullptr;
 }
 
 Analytics::Analytics(Engine& engine, AnalyticsStorage storage) : engine_(engine), storage_(storage) {}
@@ -47,6 +60,8 @@ void Analytics::initialize() {
       store_ = AnalyticsStore::openFile(folder / kFileName);
     }
   }
+  // The log and the store tell one story: they go into memory and back to their files together.
+  store_->joinGroup(engine_.store().fallbackGroup());
   std::vector<ProgressionEvent> held;
   held.swap(held_);
   for (const ProgressionEvent& event : held) write(event);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/store/fallback_group.h"
+
 namespace engine {
 
 enum class ProgressionStatus { Start, Complete };
@@ -25,7 +27,7 @@ struct ProgressionEvent {
   double realtime = 0;   // the game's real time since start-up when it was sent, in seconds
 };
 
-class AnalyticsStore {
+class AnalyticsStore : public FallbackGroup::Member {
  public:
   // Opens (or creates) the file. A file that is not a healthy database is moved aside (never deleted),
   // an error naming both paths is logged, and a fresh file starts in its place; when even that fails
@@ -33,11 +35,19 @@ class AnalyticsStore {
   static std::unique_ptr<AnalyticsStore> openFile(const std::filesystem::path& path);
   static std::unique_ptr<AnalyticsStore> openInMemory();
 
-  virtual ~AnalyticsStore() = default;
+  ~AnalyticsStore() override { leaveGroup(); }
   AnalyticsStore(const AnalyticsStore&) = delete;
   AnalyticsStore& operator=(const AnalyticsStore&) = delete;
 
-  // Appends the event; false (with an error logged) when it could not be written.
+  // Goes into memory and back to its file with the store's group (KeyValueStore::fallbackGroup): a
+  // log that opened in memory, or cannot take an event, takes the store into memory with it, and a
+  // group already in memory takes the log there. The group must outlive the log, or be left first.
+  void joinGroup(FallbackGroup& group);
+  void leaveGroup();
+
+  // Appends the event. When the file cannot take it (the disk is full), the log goes on in memory
+  // with its group, saying so once, and the event is kept there; false (with an error, once a
+  // kind) when it could not be kept at all: the log's sequence of event numbers is used up.
   virtual bool append(const ProgressionEvent& event) = 0;
   // Every stored event, oldest first. Rows that cannot be read back are logged and left out.
   virtual std::vector<ProgressionEvent> events() const = 0;
@@ -47,6 +57,14 @@ class AnalyticsStore {
 
  protected:
   AnalyticsStore() = default;
+  // The group joined, if any.
+  FallbackGroup* group() const { return group_; }
+  // The log opened in memory in place of its file: the group goes there when it is joined.
+  void openedInMemory() { openedInMemory_ = true; }
+
+ private:
+  FallbackGroup* group_ = nullptr;
+  bool openedInMemory_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/store/durable_database.h"
 
+#include <cctype>
 #include <chrono>
+#include <limits>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -13,7 +15,9 @@ namespace {
 
 // Exclusive: the connection takes the file for itself, which lets it read a write-ahead file without
 // the shared-memory index beside it (a full disk cannot hold one).
-enum class Access { ReadWrite, ReadWriteExclusive, ReadOnly };
+// Immutable: read-only, and the file is taken as it is, with no lock, no shared-memory index and no
+// write-ahead log: how a write-ahead file is read in a folder that cannot hold the files beside it.
+enum class Access { ReadWrite, ReadWriteExclusive, ReadOnly, Immutable };
 
 struct Attempt {
   sqlite3* db = nullptr;
@@ -21,6 +25,7 @@ struct Attempt {
   bool damaged = false;     // not a database, corrupt, or not ours (rather than locked or unreadable)
   bool unwritable = false;  // healthy and ours, but a write fails: db stays open to be copied
   bool ioError = false;     // the system failed a read or write (rather than the file being locked)
+  bool readOnlyPlace = false;  // the file or its folder may not be written (rather than being in use)
 };
 
 bool isDamage(int code) {
@@ -91,6 +96,23 @@ bool writeWorks(sqlite3* db, std::string& why) {
   return true;
 }
 
+// The file as a URI that opens it immutable: "file:/a%20b/store.sqlite?immutable=1".
+std::string immutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Opens the file and proves it is a healthy database of ours; with ReadWrite, also that it can be written.
 Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access access) {
   Attempt result;
@@ -98,13 +120,19 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access ac
   const auto fail = [&](bool damaged, std::string why) {
     result.why = std::move(why);
     result.damaged = damaged;
-    result.ioError = db && (sqlite3_extended_errcode(db) & 0xFF) == SQLITE_IOERR;
+    const int primary = db ? sqlite3_extended_errcode(db) & 0xFF : SQLITE_NOMEM;
+    result.ioError = primary == SQLITE_IOERR;
+    result.readOnlyPlace = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
     result.db = nullptr;
     sqlite3_close(db);
     return result;
   };
-  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
+  const bool readOnly = access == Access::ReadOnly || access == Access::Immutable;
+  const int flags = access == Access::Immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                    : readOnly                  ? SQLITE_OPEN_READONLY
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const std::string name = access == Access::Immutable ? immutableUri(path) : path;
+  if (const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
     return fail(isDamage(rc), db ? sqlite3_errmsg(db) : "out of memory");
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
@@ -134,7 +162,7 @@ Attempt openChecked(const std::string& path, const DatabaseSpec& spec, Access ac
     return fail(true, "it is not ours: it holds the tables " + joined(tables) + " but no " + spec.table);
 
   result.db = db;
-  if (access == Access::ReadOnly) return result;
+  if (readOnly) return result;
   // A healthy file of ours that cannot take a table or a write is still read: the run goes on from a
   // copy of it.
   const auto unwritable = [&](std::string why) {
@@ -203,16 +231,24 @@ sqlite3* copyIntoMemory(sqlite3* db, const DatabaseSpec& spec) {
   return nullptr;
 }
 
-bool moveIntoMemory(OpenedDatabase& database, const DatabaseSpec& spec, const std::string& failure) {
-  sqlite3* memory = database.path.empty() ? nullptr : copyIntoMemory(database.db, spec);
-  if (!memory) {
-    log::error(failure);
-    return false;
+bool writeBack(sqlite3* memory, sqlite3* file) {
+  sqlite3_backup* backup = sqlite3_backup_init(file, "main", memory, "main");
+  if (!backup) return false;
+  sqlite3_backup_step(backup, -1);
+  return sqlite3_backup_finish(backup) == SQLITE_OK;
+}
+
+bool sequenceExhausted(sqlite3* db, int failure, const std::string& table) {
+  if ((failure & 0xFF) != SQLITE_FULL) return false;
+  sqlite3_stmt* stmt = nullptr;
+  bool exhausted = false;
+  if (sqlite3_prepare_v2(db, "SELECT seq FROM sqlite_sequence WHERE name = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    exhausted = sqlite3_step(stmt) == SQLITE_ROW &&
+                sqlite3_column_int64(stmt, 0) == std::numeric_limits<sqlite3_int64>::max();
   }
-  log::error(failure + " in '" + database.path.string() + "'; " + spec.lossNote + " from now on: nothing more is saved");
-  sqlite3_close_v2(database.db);
-  database = {memory, {}};
-  return true;
+  sqlite3_finalize(stmt);
+  return exhausted;
 }
 
 OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spec) {
@@ -226,20 +262,38 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
     if (alone.db) first = alone;
   }
   if (first.db && !first.unwritable) return {first.db, path};
+  if (!first.db && !first.damaged && first.readOnlyPlace) {
+    // A folder that cannot be written (a read-only disk) cannot take the files a write-ahead file is
+    // opened with: the file is read as it is, first through the index beside it if there is one.
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+      Attempt read = openChecked(path.string(), spec, access);
+      if (!read.db) continue;
+      read.unwritable = true;
+      read.why = first.why;
+      first = read;
+      break;
+    }
+  }
   if (first.unwritable) {
-    // The file is good, only this run cannot add to it: go on from what it holds.
+    // The file is good, only this run cannot add to it: go on from what it holds. A file that
+    // refused a write (rather than one that may not be written) takes the run once it can.
     sqlite3* copy = copyIntoMemory(first.db, spec);
-    sqlite3_close(first.db);
+    const bool mayTakeItLater = copy && sqlite3_db_readonly(first.db, "main") == 0;
+    if (!mayTakeItLater) sqlite3_close(first.db);
     log::error(spec.what + " " + name + " cannot be written (" + first.why + "); it was read, and " + spec.lossNote +
-               ": nothing of this run is saved");
-    if (copy) return {copy, {}};
-    return inMemory(spec);
+               (mayTakeItLater ? " until it can be written, then saved in it" : " for this run only: nothing of this run is saved"));
+    OpenedDatabase opened = copy ? OpenedDatabase{copy, {}} : inMemory(spec);
+    opened.fellBack = true;
+    opened.file = mayTakeItLater ? first.db : nullptr;
+    return opened;
   }
   if (!first.damaged) {
     // Locked by another program or unreadable: the file may be perfectly good, so leave it.
     log::error(spec.what + " " + name + " cannot be opened (" + first.why + "); it is left as it is and " +
-               spec.lossNote);
-    return inMemory(spec);
+               spec.lossNote + " for this run only");
+    OpenedDatabase opened = inMemory(spec);
+    opened.fellBack = true;
+    return opened;
   }
 
   // Keep the damaged file for whoever wants to look at it, and start afresh beside it.
@@ -248,8 +302,10 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
   fs::rename(path, aside, ec);
   if (ec) {
     log::error(spec.what + " " + name + " is damaged (" + first.why + ") and cannot be moved aside to '" +
-               aside.string() + "' (" + ec.message() + "); " + spec.lossNote);
-    return inMemory(spec);
+               aside.string() + "' (" + ec.message() + "); " + spec.lossNote + " for this run only");
+    OpenedDatabase opened = inMemory(spec);
+    opened.fellBack = true;
+    return opened;
   }
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     fs::path side = path;
@@ -263,8 +319,10 @@ OpenedDatabase openDurableDatabase(const fs::path& path, const DatabaseSpec& spe
   const Attempt fresh = openChecked(path.string(), spec, Access::ReadWrite);
   if (fresh.db && !fresh.unwritable) return {fresh.db, path};
   if (fresh.db) sqlite3_close(fresh.db);
-  log::error("a fresh file cannot be created at " + name + " (" + fresh.why + "); " + spec.lossNote);
-  return inMemory(spec);
+  log::error("a fresh file cannot be created at " + name + " (" + fresh.why + "); " + spec.lossNote + " for this run only");
+  OpenedDatabase opened = inMemory(spec);
+  opened.fellBack = true;
+  return opened;
 }
 
 OpenedDatabase copyDurableDatabase(const fs::path& path, const DatabaseSpec& spec) {
@@ -273,7 +331,7 @@ OpenedDatabase copyDurableDatabase(const fs::path& path, const DatabaseSpec& spe
   const Attempt source = openChecked(path.string(), spec, Access::ReadOnly);
   if (!source.db) {
     log::error(spec.what + " '" + path.string() + "' cannot be read (" + source.why + "); this run starts afresh and " +
-               spec.lossNote);
+               spec.lossNote + " for this run only");
     return inMemory(spec);
   }
   sqlite3* copy = copyIntoMemory(source.db, spec);

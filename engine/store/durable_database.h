@@ -5,7 +5,7 @@
 // another program's tables is moved aside (never deleted) and a fresh one starts; a file that is
 // merely locked or unreadable is left alone and the run keeps its data in memory; a file that opens
 // but cannot be written (read-only, full disk) is copied into memory, so the run goes on from what
-// it held without saving.
+// it held (on a full disk, the file is kept open to take the run back once it can).
 
 #include <filesystem>
 #include <string>
@@ -21,7 +21,7 @@ struct DatabaseSpec {
   std::string table;                  // the table that makes a file ours; a file with others but not it is not
   std::vector<std::string> setup;     // statements that create the tables, run once it is healthy
   std::vector<std::string> probes;    // statements that must prepare: proof the tables are ours
-  std::string lossNote;               // what an in-memory fallback means for the player
+  std::string lossNote;               // what an in-memory fallback keeps: "progress is kept in memory"
   // Write-ahead logging: a commit appends to the log beside the file instead of rewriting the file
   // through a journal, so it costs one flush of the disk rather than several.
   bool writeAhead = false;
@@ -30,6 +30,11 @@ struct DatabaseSpec {
 struct OpenedDatabase {
   sqlite3* db = nullptr;              // null only when even an in-memory database cannot be made
   std::filesystem::path path;         // the file behind it; empty when it lives in memory
+  // A file was asked for and could not be used as it is: the database lives in memory instead.
+  bool fellBack = false;
+  // When it fell back because the file could not take a write (a full disk), a connection to the
+  // file, kept to write the run back into it once it can (writeBack); null otherwise.
+  sqlite3* file = nullptr;
 };
 
 // Opens the file (or, with an empty path, a database in memory). Commits reach the disk before they
@@ -45,10 +50,13 @@ OpenedDatabase copyDurableDatabase(const std::filesystem::path& path, const Data
 // is left open for the caller to close.
 sqlite3* copyIntoMemory(sqlite3* db, const DatabaseSpec& spec);
 
-// For a write that failed: moves the open database into memory with everything it held, so the run
-// goes on, and logs `failure` once with what that means. Nothing changes (and `failure` is logged as
-// it is) when the database already lives in memory or cannot be copied. The old connection is
-// closed once the caller has finalised its statements, which it must then prepare anew.
-bool moveIntoMemory(OpenedDatabase& database, const DatabaseSpec& spec, const std::string& failure);
+// Replaces everything `file` holds with what `memory` holds, in one transaction of the file: false,
+// with the file as it was, when the file cannot take it (a disk still full).
+bool writeBack(sqlite3* memory, sqlite3* file);
+
+// Whether an insert into the table that failed with `failure` (its extended result code) did so
+// because the table's sequence of row numbers is used up (SQLite calls that "database or disk is
+// full" too).
+bool sequenceExhausted(sqlite3* db, int failure, const std::string& table);
 
 }  // namespace engine

@@ -22,7 +22,7 @@ DatabaseSpec storeSpec() {
           {"CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
            "CREATE TABLE IF NOT EXISTS kv_text (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"},
           {"SELECT value FROM kv WHERE key = ?1", "SELECT value FROM kv_text WHERE key = ?1"},
-          "progress is kept in memory for this run only",
+          "progress is kept in memory",
           true};
 }
 
@@ -53,8 +53,17 @@ std::string describe(sqlite3_stmt* stmt, int column) {
 // The native store: one SQLite table of keys and integers, one of keys and texts.
 class SqliteKeyValueStore final : public KeyValueStore {
  public:
-  SqliteKeyValueStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) { prepare(); }
+  SqliteKeyValueStore(const OpenedDatabase& opened, fs::path asked)
+      : db_(opened.db), path_(opened.path), file_(opened.file), filePath_(std::move(asked)) {
+    prepare();
+    // A file that could not be used at the start leaves the whole group in memory with it.
+    if (opened.fellBack) fallbackGroup().fellBack();
+  }
   ~SqliteKeyValueStore() override;
+
+  void keepInMemory() override;
+  bool writeBack() override;
+  std::string fallbackName() const override { return "the store '" + filePath_.string() + "'"; }
 
   bool hasKey(std::string_view key) const override { return lookup(key).has_value(); }
   int getInt(std::string_view key) const override { return lookup(key).value_or(0); }
@@ -78,7 +87,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
   void commit(const std::string& what, Write write);
 
   sqlite3* db_;
-  fs::path path_;
+  fs::path path_;      // the file db_ is; empty when it is in memory
+  sqlite3* file_;      // while in memory, the file to write the run back into; null when there is none
+  fs::path filePath_;  // the file asked for; empty for a store made in memory
   bool writeAhead_ = false;  // the file keeps a write-ahead log, which sync() copies into it
   std::string writeError_;   // what SQLite said about the last write that failed
   sqlite3_stmt* selectStmt_ = nullptr;
@@ -118,6 +129,31 @@ void SqliteKeyValueStore::finalize() {
 SqliteKeyValueStore::~SqliteKeyValueStore() {
   finalize();
   sqlite3_close(db_);
+  sqlite3_close(file_);
+}
+
+void SqliteKeyValueStore::keepInMemory() {
+  if (path_.empty()) return;
+  sqlite3* memory = copyIntoMemory(db_, storeSpec());
+  if (!memory) return;
+  finalize();
+  file_ = db_;
+  db_ = memory;
+  path_.clear();
+  prepare();
+}
+
+bool SqliteKeyValueStore::writeBack() {
+  // A store made in memory (or a copy of another game's) has nothing to go back to.
+  if (!path_.empty() || filePath_.empty()) return true;
+  if (!file_ || !engine::writeBack(db_, file_)) return false;
+  finalize();
+  sqlite3_close(db_);
+  db_ = file_;
+  file_ = nullptr;
+  path_ = filePath_;
+  prepare();
+  return true;
 }
 
 std::optional<int> SqliteKeyValueStore::lookup(std::string_view key) const {
@@ -154,17 +190,21 @@ bool SqliteKeyValueStore::write(std::string_view key, int value) {
 
 template <class Write>
 void SqliteKeyValueStore::commit(const std::string& what, Write write) {
+  // In memory since the disk refused a write: the run goes back to the file as soon as it can.
+  if (fallbackGroup().inMemory()) fallbackGroup().tryWriteBack();
   if (write()) return;
+  if (path_.empty()) {
+    log::error(fmt::format("the store could not write {} even in memory ({})", what, writeError_));
+    return;
+  }
   // The file took its last write: the run goes on in memory from everything it held, and the
   // player's progress keeps moving forward instead of replaying the same level.
-  OpenedDatabase database{db_, path_};
-  if (!moveIntoMemory(database, storeSpec(), "the store could not write " + what + " (" + writeError_ + ")"))
-    return;
-  finalize();
-  db_ = database.db;
-  path_ = database.path;
-  prepare();
-  if (!write()) log::error("the store could not write " + what + " even in memory");
+  log::error(fmt::format("the store could not write {} ({}) in '{}'; progress is kept in memory from now on, with "
+                         "the analytics log, and saved again when the file can be written",
+                         what, writeError_, path_.string()));
+  fallbackGroup().fellBack();
+  if (!path_.empty()) return;
+  if (!write()) log::error(fmt::format("the store could not write {} even in memory ({})", what, writeError_));
 }
 
 void SqliteKeyValueStore::setInt(std::string_view key, int value) {
@@ -211,6 +251,8 @@ void SqliteKeyValueStore::eraseText(std::string_view key) {
 }
 
 void SqliteKeyValueStore::sync() {
+  // Going to the background may be the run's last moment: one more try to save it.
+  if (fallbackGroup().inMemory()) fallbackGroup().tryWriteBack();
   if (!writeAhead_ || path_.empty()) return;
   // Every commit is already on the disk; the checkpoint copies the log into the file so that the log
   // stays short while the system may end the app without a word.
@@ -223,13 +265,12 @@ void SqliteKeyValueStore::sync() {
 std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() { return openFile({}); }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const fs::path& path) {
-  OpenedDatabase opened = openDurableDatabase(path, storeSpec());
-  return std::make_unique<SqliteKeyValueStore>(opened.db, std::move(opened.path));
+  return std::make_unique<SqliteKeyValueStore>(openDurableDatabase(path, storeSpec()), path);
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::openCopy(const fs::path& path) {
-  OpenedDatabase opened = copyDurableDatabase(path, storeSpec());
-  return std::make_unique<SqliteKeyValueStore>(opened.db, std::move(opened.path));
+  // Another game owns the file: nothing is ever written back to it.
+  return std::make_unique<SqliteKeyValueStore>(copyDurableDatabase(path, storeSpec()), fs::path());
 }
 
 }  // namespace engine

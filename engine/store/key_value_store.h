@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/store/fallback_group.h"
+
 namespace engine {
 
-class KeyValueStore {
+class KeyValueStore : public FallbackGroup::Member {
  public:
   // Opens (or creates) the store file. A file that is not a database, is corrupt or is another
   // program's is moved aside (never deleted), an error naming both paths is logged, and a fresh
@@ -28,7 +30,7 @@ class KeyValueStore {
   // A store that lives only in memory (tests).
   static std::unique_ptr<KeyValueStore> openInMemory();
 
-  virtual ~KeyValueStore() = default;
+  ~KeyValueStore() override { group_.leave(*this); }
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -39,7 +41,9 @@ class KeyValueStore {
   // The integer under the key; 0 when the key is absent.
   virtual int getInt(std::string_view key) const = 0;
   // When the file can no longer be written (the disk is full, it was made read-only), the store
-  // moves into memory with everything it held, logs that once, and goes on there.
+  // moves into memory with everything it held, logs that once, and goes on there, with the rest of
+  // its fallbackGroup; at each later write it tries to write the run back into the file, and goes
+  // back to it when it can.
   virtual void setInt(std::string_view key, int value) = 0;
 
   // The text under the key; nothing when the key is absent. A value that is not text counts as
@@ -57,8 +61,15 @@ class KeyValueStore {
   // The file behind the store; empty when it lives in memory or in the browser's storage.
   virtual const std::filesystem::path& path() const = 0;
 
+  // The store and what must agree with it (the analytics log joins it): they go into memory together
+  // and back to their files together. The store is its first member.
+  FallbackGroup& fallbackGroup() { return group_; }
+
  protected:
-  KeyValueStore() = default;
+  KeyValueStore() { group_.join(*this); }
+
+ private:
+  FallbackGroup group_;
 };
 
 }  // namespace engine

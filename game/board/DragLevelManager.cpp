@@ -151,14 +151,22 @@ std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level, Level
   return std::move(read.record);
 }
 
-std::optional<int> DragLevelManager::CreateLevelFor(int level) {
+std::optional<int> DragLevelManager::CreateLevelFor(int level) { return CreateLevelFor(level, nullptr); }
+
+std::optional<int> DragLevelManager::CreateLevelFor(int level, LoadedLevel* first) {
   // One pass over every file the level numbers map to: the files up to maxLevel, then the wrap.
   const int cycle = _gameModel ? std::max(1, std::min(_gameModel->maxLevel, 100000) + 1) : 1;
   for (int k = 0; k < cycle; ++k) {
     const long long candidate = static_cast<long long>(level) + k;
     if (candidate > std::numeric_limits<int>::max()) break;
     LevelSource source;
-    std::optional<WrapperLevelData> record = LoadLevelData(static_cast<int>(candidate), source);
+    std::optional<WrapperLevelData> record;
+    if (k == 0 && first) {
+      source = std::move(first->source);
+      record = std::move(first->record);
+    } else {
+      record = LoadLevelData(static_cast<int>(candidate), source);
+    }
     if (!record) continue;
     if (k > 0) {
       // The stand-in becomes the level being played: it is saved, the next level follows it, and
@@ -228,6 +236,7 @@ void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
 
 bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, const SavedLevel* saved) {
   _resumed = false;
+  _failed = false;
   PICSTACK_FAIL_IF_V(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), false,
                      &sceneObject(),
                      "DragLevelManager needs _slotTemplate, SpawnSlotTemplate and _pieceTemplate set in the scene; no "
@@ -469,6 +478,8 @@ void DragLevelManager::ReLoad() {
       contained->sceneObject().setActive(true);
     }
   }
+  // Every landing ends here, as does every deal: the board has settled.
+  CheckLevelCanBeWon();
 }
 
 void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {

@@ -117,6 +117,13 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void PieceComplete(const EventPieceComplete& pc);
   // No piece can be selected or dragged afterwards.
   void CloseBySelectable();
+  // Ends the level as failed when a cell can no longer be completed: no choice of the stacks of its
+  // own still to place (on the spawn row or waiting) makes exactly nine with what stands on it. The
+  // pieces are frozen and EventLevelFailed goes up, so that the fail screen offers a retry. Run
+  // whenever the board has settled after a landing (ReLoad); once a level.
+  void CheckLevelCanBeWon();
+  // The level in play can no longer be won (CheckLevelCanBeWon found so).
+  bool IsLevelFailed() const { return _failed; }
   // Kills every tween and destroys every object of the level.
   void ClearLevel();
   void NextLevel();
@@ -148,8 +155,9 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::optional<SavedLevel> CaptureLevel() const;
   // Rebuilds the level of the stored Level as the saved level in progress left it, when there is one
   // and it matches the level and its file; one that does not, or cannot be read, is dropped with a
-  // warning. True when it built a level (as it was left, or afresh when the saved board does not fit).
-  // A saved won level comes back won, on its win screen.
+  // warning. True when it built the level (as it was left, or afresh once its file had been read for
+  // the saved level, which is then not read again). A saved won level comes back won, on its win
+  // screen.
   bool ResumeSavedLevel();
   // Every cell of the level in play is complete.
   bool IsWon() const { return _pieceCount > 0 && _complatedPieceCount >= _pieceCount; }
@@ -162,6 +170,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   engine::Listeners<> OnLevelResumed{"an OnLevelResumed listener"};
   // The last cell is complete; raised just before the win is reported to analytics.
   engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
+  // A cell can no longer be completed; raised before the failure goes up to the screens.
+  engine::Listeners<> OnLevelFailed{"an OnLevelFailed listener"};
   // The level was cleared for another (restart, retry, next level), and the level number the next
   // build plays is stored.
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
@@ -197,6 +207,12 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
     bool player = false;  // the player's level, kept in the store
   };
   std::optional<WrapperLevelData> LoadLevelData(int level, LevelSource& source) const;
+  struct LoadedLevel {
+    std::optional<WrapperLevelData> record;
+    LevelSource source;
+  };
+  // CreateLevelFor with the read of `level` already made (`first`, when given), so it is not read again.
+  std::optional<int> CreateLevelFor(int level, LoadedLevel* first);
   // Builds a record that passed Check: dealt afresh, or, given a saved level that fits the board,
   // as that left it. True when it was built as saved.
   bool BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, const SavedLevel* saved = nullptr);
@@ -220,6 +236,7 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // The file the level in play was built from; nothing when it was built from a record.
   std::optional<LevelSource> _levelSource;
   bool _resumed = false;
+  bool _failed = false;
 };
 
 

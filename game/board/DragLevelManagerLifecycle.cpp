@@ -1,5 +1,8 @@
 // Playing and replacing a level: events, the drop rule, completion, clearing and the next level.
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -18,6 +21,7 @@
 #include "game/drag/OrganizingDragTranslateAlong.h"
 #include "game/flow/GameEvents.h"
 #include "game/model/GameModel.h"
+#include "game/model/LevelDataValidation.h"
 
 namespace tq::vorn::game {
 
@@ -119,6 +123,60 @@ void DragLevelManager::CloseBySelectable() {
     if (!piece) continue;
     if (auto* selectable = piece->_selectableByFinger.get()) selectable->setEnabled(false);
     if (auto* follower = piece->_dragTranslateAlong.get()) follower->setEnabled(false);
+  }
+}
+
+void DragLevelManager::CheckLevelCanBeWon() {
+  // Test boards of a few stacks are never meant to be won.
+  if (_failed || _buildUnwinnableLevels || _pieces.empty()) return;
+  if (_pieceCount > 0 && _complatedPieceCount >= _pieceCount) return;
+  struct Cell {
+    int onCell = 0;
+    bool complete = false;
+    std::vector<int> free;  // sizes of the stacks of this cell still to place
+  };
+  std::map<int, Cell> cells;
+  const auto sizeOf = [](const Piece& parent) {
+    int size = 1;
+    for (const engine::Ref<Piece>& contained : parent.ContainPiece)
+      if (contained) ++size;
+    return size;
+  };
+  for (const auto& row : _slots)
+    for (const engine::Ref<Slot>& slotRef : row) {
+      const Slot* slot = slotRef.get();
+      if (!slot) continue;
+      Cell& cell = cells[slot->SlotId];
+      const Piece* parent = slot->piece.get();
+      if (!parent) continue;
+      cell.onCell = sizeOf(*parent);
+      // A spare stack dropped on a complete one may have become its parent: the cell stays complete.
+      cell.complete = parent->IsComplated;
+      for (const engine::Ref<Piece>& contained : parent->ContainPiece)
+        cell.complete = cell.complete || (contained && contained->IsComplated);
+    }
+  const auto addFree = [&](const Piece* parent) {
+    if (!parent) return;
+    if (const auto found = cells.find(parent->SlotId); found != cells.end()) found->second.free.push_back(sizeOf(*parent));
+  };
+  for (const engine::Ref<Slot>& spawn : _SpawnSlots)
+    if (const Slot* slot = spawn.get()) addFree(slot->piece.get());
+  for (const engine::Ref<Piece>& waiting : _parentPieces) addFree(waiting.get());
+
+  for (const auto& [slotId, cell] : cells) {
+    if (cell.complete || LevelDataValidation::CanMakeNine(cell.onCell, cell.free)) continue;
+    std::string sizes;
+    for (const int size : cell.free) sizes += fmt::format("{}{}", sizes.empty() ? "" : ", ", size);
+    engine::log::info(fmt::format("level {} can no longer be won: board slot {} holds {} pieces, and its stacks still "
+                                  "to place ({}) make nine with them in no choice; the level has failed",
+                                  _gameModel ? _gameModel->Level() : 0, slotId, cell.onCell,
+                                  sizes.empty() ? "none" : sizes),
+                      &sceneObject());
+    _failed = true;
+    CloseBySelectable();
+    OnLevelFailed.invoke(&sceneObject());
+    BroadcastUpward(EventLevelFailed());
+    return;
   }
 }
 

@@ -33,6 +33,8 @@ void SetCollider(Piece& piece, bool enabled) {
 
 std::optional<SavedLevel> DragLevelManager::CaptureLevel() const {
   if (!_levelSource || _pieces.empty()) return std::nullopt;
+  // A failed level has nothing to pick up again; a won one is kept until the next level is stored.
+  if (_failed) return std::nullopt;
   std::unordered_map<const Piece*, int> places;
   places.reserve(_pieces.size());
   for (std::size_t i = 0; i < _pieces.size(); ++i) places.emplace(_pieces[i].get(), static_cast<int>(i));
@@ -47,7 +49,10 @@ std::optional<SavedLevel> DragLevelManager::CaptureLevel() const {
   const auto stackOn = [&](const Slot& slot, int place, std::vector<SavedStack>& into) {
     const Piece* parent = slot.piece.get();
     if (!parent) return true;
-    SavedStack stack{place, {}, parent->IsComplated};
+    // A spare dropped on a complete stack may have become its parent: the cell stays complete.
+    bool complete = parent->IsComplated;
+    for (const engine::Ref<Piece>& contained : parent->ContainPiece) complete = complete || (contained && contained->IsComplated);
+    SavedStack stack{place, {}, complete};
     stack.Pieces.reserve(parent->ContainPiece.size() + 1);
     const auto name = [&](const Piece* piece) {
       const auto found = places.find(piece);
@@ -104,14 +109,21 @@ bool DragLevelManager::ResumeSavedLevel() {
     }
     return drop(fmt::format("is of level {}, not of the stored level {}", saved.Level, level));
   }
-  LevelSource source;
-  const std::optional<WrapperLevelData> record = LoadLevelData(level, source);
-  if (!record) return drop(fmt::format("is of {}, which no longer gives a level", saved.File));
-  if (source.file != saved.File || source.digest != saved.Digest)
-    return drop(fmt::format("was played on another {} than the data folder holds now", saved.File));
+  LoadedLevel loaded;
+  loaded.record = LoadLevelData(level, loaded.source);
+  // The level's file was read for the saved level: the level is dealt from that read, not a second one.
+  const auto dropAndDeal = [&](const std::string& why) {
+    drop(why);
+    CreateLevelFor(level, &loaded);
+    return true;
+  };
+  if (!loaded.record) return dropAndDeal(fmt::format("is of {}, which no longer gives a level", saved.File));
+  if (loaded.source.file != saved.File || loaded.source.digest != saved.Digest)
+    return dropAndDeal(fmt::format("was played on another {} than the data folder holds now", saved.File));
 
-  _levelSource = std::move(source);
-  if (!BuildLevel(*record, PicturesOf(*record), &saved)) {
+  _levelSource = std::move(loaded.source);
+  const WrapperLevelData& record = *loaded.record;
+  if (!BuildLevel(record, PicturesOf(record), &saved)) {
     _gameModel->ClearLevelInProgress();
     return true;
   }
@@ -172,8 +184,6 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
       if (origins[static_cast<std::size_t>(p)].slotId != parent.slotId)
         return fmt::format("{} mixes pieces of two cells", where);
     if (onBoard) {
-      if (stack.Complete && stack.Pieces.size() != 9)
-        return fmt::format("{} is complete with {} pieces", where, stack.Pieces.size());
       if (stack.Slot != parent.slotId)
         return fmt::format("{} stands on board slot {}, but its pieces belong to slot {}", where, stack.Slot,
                            parent.slotId);
@@ -198,12 +208,25 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
     if (auto problem = checkStack(saved.Board[i], true, i)) return problem;
   for (std::size_t i = 0; i < saved.Spawn.size(); ++i)
     if (auto problem = checkStack(saved.Spawn[i], false, i)) return problem;
-  // The count decides whether the level is won: it must be the board's own.
-  const auto complete = std::count_if(saved.Board.begin(), saved.Board.end(), [](const SavedStack& stack) {
-    return stack.Complete;
-  });
-  if (complete != saved.Completed)
-    return fmt::format("it counts {} cells complete where {} of its stacks are", saved.Completed, complete);
+  // The count of complete cells is what wins the level: it must be the board's own. A stack of nine
+  // with a dealt piece completed its cell when it settled; one of FullSlots alone stood there from
+  // the start and is not counted.
+  int completeCells = 0;
+  for (std::size_t i = 0; i < saved.Board.size(); ++i) {
+    const SavedStack& stack = saved.Board[i];
+    const bool dealtHere = std::any_of(stack.Pieces.begin(), stack.Pieces.end(), [&](int p) {
+      return origins[static_cast<std::size_t>(p)].dealtAs >= 0;
+    });
+    if (stack.Complete) {
+      ++completeCells;
+      if (stack.Pieces.size() < 9)
+        return fmt::format("Board[{}] is complete with {} pieces; a cell completes with nine", i, stack.Pieces.size());
+    } else if (stack.Pieces.size() == 9 && dealtHere) {
+      return fmt::format("Board[{}] holds the nine pieces of its cell but is not complete", i);
+    }
+  }
+  if (completeCells != saved.Completed)
+    return fmt::format("it counts {} cells complete where its board has {}", saved.Completed, completeCells);
 
   // Every piece dealt or there from the start stands somewhere; every piece still to deal waits.
   for (std::size_t p = 0; p < origins.size(); ++p) {

@@ -23,6 +23,10 @@ void LevelSaver::onStart() {
   board->OnLevelWon.add([self] {
     if (LevelSaver* saver = self.get()) saver->Save();
   });
+  // A failed level is played again from its deal.
+  board->OnLevelFailed.add([self] {
+    if (LevelSaver* saver = self.get()) saver->Clear();
+  });
   board->OnLevelCleared.add([self] {
     if (LevelSaver* saver = self.get()) saver->Clear();
   });

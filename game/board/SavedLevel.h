@@ -13,6 +13,7 @@
 //    "Board": [{"Slot": 7, "Pieces": [12, 13, 4, 5], "Complete": false}, ...],
 //    "Spawn": [{"Slot": 0, "Pieces": [20, 21], "Complete": false}, ...]}
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct SavedStack {
 struct SavedLevel {
   // What this game writes; a text of another version is not read.
   static constexpr int CurrentVersion = 1;
+  // The most a text may be and nest to be read at all: the largest board a picture makes saves in a
+  // few tens of kilobytes, and the record nests 4 deep (the record, a list, a stack, its pieces).
+  static constexpr std::size_t MaxBytes = std::size_t{1} << 20;
+  static constexpr int MaxNesting = 8;
 
   int Version = CurrentVersion;
   int Level = 0;         // the stored Level it was played as
@@ -54,6 +59,9 @@ struct SavedLevelRead {
   std::optional<SavedLevel> level;
   std::string problem;  // "it is not JSON (...)", "Board[2].Pieces[1]: 2.5 is not a whole number", ...
 };
+// Reads a saved text, bounded in time, memory and stack whatever the text holds: one longer than
+// MaxBytes or nesting deeper than MaxNesting is refused before it is parsed, and a problem quotes at
+// most a short escaped prefix of the text.
 SavedLevelRead ReadSavedLevel(std::string_view text);
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SavedStack, Slot, Pieces, Complete)

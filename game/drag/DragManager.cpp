@@ -183,10 +183,9 @@ void DragManager::VagonMove(engine::SceneObject& target) {
   const float step = _bodySpeed * engine().time().deltaTime();
   for (std::size_t i = 0; i < BodyParts.size(); ++i) {
     Piece* p = BodyParts[i].get();
-    if (!p) {
-      engine::log::error("DragManager: a trailing piece was destroyed during the drag", &sceneObject());
+    // Every frame of the drag meets it again.
+    if (PICSTACK_REPORT_IF_ONCE(!p, &sceneObject(), "DragManager: a trailing piece was destroyed during the drag"))
       continue;
-    }
     const int k = std::clamp(static_cast<int>(i) * _gap, 0, last);
     const glm::vec3 aim = PositionsHistory[static_cast<std::size_t>(k)];
     const glm::vec3 at = p->transform().position();

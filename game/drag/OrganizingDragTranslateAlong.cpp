@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
-#include "engine/core/log.h"
+#include "engine/core/check.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -37,10 +37,7 @@ void OrganizingDragTranslateAlong::UpdateTranslation() {
   if (glm::dot(delta, delta) < kZeroMovement) return;
 
   engine::Camera* camera = findCamera();
-  if (!camera) {
-    engine::log::error(kNoCameraMessage, &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF_ONCE(!camera, &sceneObject(), "{}", kNoCameraMessage);
 
   engine::Transform& t = transform();
   glm::vec3 world = t.position();

@@ -61,7 +61,8 @@ void GameManager::Receive(const BaseEventArgs& baseEventArgs) {
   } else if (dynamic_cast<const EventLevelComplete*>(&baseEventArgs)) {
     Broadcast(baseEventArgs);
   } else if (dynamic_cast<const EventLevelFailed*>(&baseEventArgs)) {
-    // The board side has no fail handling: the event stops here.
+    // The board found the level can no longer be won: the screens offer a retry.
+    Broadcast(baseEventArgs);
   } else if (dynamic_cast<const EventNextLevel*>(&baseEventArgs)) {
     BroadcastDownward(baseEventArgs);
   } else if (dynamic_cast<const EventRetryLevel*>(&baseEventArgs)) {

@@ -69,6 +69,19 @@ std::optional<std::string> LevelDataValidation::Validate(const WrapperLevelData&
   const std::int64_t interiorCells =
       static_cast<std::int64_t>(board.columns - 2) * static_cast<std::int64_t>(board.rows - 2);
 
+  // Counted before anything else is looked at: a file of a megabyte can name over a hundred thousand
+  // stacks, which would take seconds and a gigabyte to build.
+  const std::size_t stacks = level.FullSlots.size() + level.LevelData.size();
+  if (stacks > MaxStacks)
+    return fmt::format("{}: the level has {} stacks in FullSlots and LevelData; a level may have at most {}", fileName,
+                       stacks, MaxStacks);
+  std::size_t pieces = 0;
+  for (const auto* list : {&level.FullSlots, &level.LevelData})
+    for (const std::vector<int>& stack : *list) pieces += stack.empty() ? 0 : stack.size() - 1;
+  if (pieces > MaxPieces)
+    return fmt::format("{}: the level has {} pieces in FullSlots and LevelData; a level may have at most {}", fileName,
+                       pieces, MaxPieces);
+
   if (auto problem = checkStacks(level.FullSlots, "FullSlots", fileName, board, interiorCells)) return problem;
   if (auto problem = checkStacks(level.LevelData, "LevelData", fileName, board, interiorCells)) return problem;
 
@@ -85,6 +98,16 @@ std::optional<std::string> LevelDataValidation::Validate(const WrapperLevelData&
                                                          float pictureWidth, float pictureHeight,
                                                          float pixelsPerCell) {
   return Validate(level, fileName, BoardSizeOf(pictureWidth, pictureHeight, pixelsPerCell));
+}
+
+bool LevelDataValidation::CanMakeNine(int onCell, const std::vector<int>& stacks) {
+  if (onCell >= PiecesPerCell) return onCell == PiecesPerCell;
+  const int needed = static_cast<int>(PiecesPerCell) - std::max(onCell, 0);
+  // Which totals from 0 to `needed` some of the stacks make: one bit per total.
+  unsigned reachable = 1u;
+  for (const int size : stacks)
+    if (size >= 1 && size <= needed) reachable |= reachable << size;
+  return (reachable >> needed) & 1u;
 }
 
 std::optional<std::string> LevelDataValidation::ValidateType(const WrapperLevelData& level, std::string_view fileName,
@@ -138,6 +161,25 @@ LevelDataValidation::CellLoads LevelDataValidation::CheckCellLoads(const Wrapper
     loads.problem = fmt::format("{}: target cell {} gets no pieces from FullSlots or LevelData; it needs {} to be "
                                 "completed, so the level cannot be won",
                                 fileName, expected, PiecesPerCell);
+    return loads;
+  }
+
+  // A cell that gets more than nine completes only if some of its stacks make nine with what stands
+  // on it from the start (FullSlots' stacks never move).
+  for (const auto& [cell, pieces] : perCell) {
+    if (pieces <= PiecesPerCell) continue;
+    std::int64_t onCell = 0;
+    std::vector<int> toDeal;
+    for (const std::vector<int>& stack : level.FullSlots)
+      if (std::llabs(static_cast<long long>(stack.back())) == cell) onCell += static_cast<std::int64_t>(stack.size()) - 1;
+    for (const std::vector<int>& stack : level.LevelData)
+      if (std::llabs(static_cast<long long>(stack.back())) == cell) toDeal.push_back(static_cast<int>(stack.size()) - 1);
+    if (CanMakeNine(static_cast<int>(std::min<std::int64_t>(onCell, PiecesPerCell + 1)), toDeal)) continue;
+    std::string sizes;
+    for (const int size : toDeal) sizes += fmt::format("{}{}", sizes.empty() ? "" : ", ", size);
+    loads.problem = fmt::format("{}: target cell {} gets {}, but no choice of its stacks makes exactly {} ({} from the "
+                                "start, stacks of {} to deal), so the level cannot be won",
+                                fileName, cell, Pieces(pieces), PiecesPerCell, onCell, sizes.empty() ? "none" : sizes);
     return loads;
   }
 

@@ -16,7 +16,10 @@ struct WrapperLevelData {
   std::vector<std::vector<int>> LevelData;  // stacks the player places, in dealing order
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WrapperLevelData, Type, FullSlots, LevelData)
+// A key that is absent leaves its field as a new record has it (no stacks in its list, Type 0), the
+// way the reader maps keys to fields; a file whose keys give no stacks at all is refused by the
+// board's checks.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WrapperLevelData, Type, FullSlots, LevelData)
 
 }  // namespace tq::vorn::game
 

@@ -30,6 +30,13 @@ TEST(CommandLine, DefaultsRunUntilTheWindowCloses) {
   EXPECT_FALSE(r.options.msaa) << "the renderer chooses the samples per pixel";
 }
 
+TEST(CommandLine, SizeTakesAWindowUpToTheLargestDrawingBuffer) {
+  const app::ParseResult r = parseCommandLine({"--size", "8192x100"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.width, 8192);
+  EXPECT_EQ(r.options.height, 100);
+}
+
 TEST(CommandLine, MsaaForcesTheSamplesPerPixel) {
   for (const int samples : {0, 1, 2, 4, 16}) {
     const app::ParseResult r = parseCommandLine({"--msaa", std::to_string(samples)});
@@ -58,6 +65,11 @@ TEST(CommandLine, ErrorsSayWhatWasWrong) {
       {{"--msaa", "17"}, "--msaa needs a number of samples per pixel from 0 to 16, not '17'"},
       {{"--msaa", "-1"}, "--msaa needs a number of samples per pixel from 0 to 16, not '-1'"},
       {{"--msaa", "auto"}, "--msaa needs a number of samples per pixel from 0 to 16, not 'auto'"},
+      // A window beyond the largest drawing buffer crashed inside the GL driver.
+      {{"--size", "16384x16384"}, "--size needs a width and height from 1 to 8192 pixels such as 540x960, not '16384x16384'"},
+      {{"--size", "8193x100"}, "--size needs a width and height from 1 to 8192 pixels such as 540x960, not '8193x100'"},
+      {{"--size", "0x100"}, "--size needs a width and height from 1 to 8192 pixels such as 540x960, not '0x100'"},
+      {{"--size", "540"}, "--size needs a width and height from 1 to 8192 pixels such as 540x960, not '540'"},
   };
   for (const BadCase& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error) << c.args[0];
 }

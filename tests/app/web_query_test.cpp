@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/web_query.h"
 
 namespace {
@@ -25,6 +28,20 @@ TEST(WebQuery, AutoplayTakesANumberOfLevelsAndAnythingElseIsLeftToThePage) {
   }
   EXPECT_EQ(app::parseWebQuery("?autoplay=ten").warnings.at(0),
             "autoplay needs a number of levels from 1 up, not 'ten'; the game plays as usual");
+}
+
+TEST(WebQuery, ManyBadValuesAreToldOnceAndCountedAndALongOneIsQuotedShort) {
+  std::string query = "?";
+  for (int i = 0; i < 20000; ++i) query += "autoplay=x" + std::to_string(i) + "&";
+  const app::WebOptions options = app::parseWebQuery(query);
+  EXPECT_EQ(options.autoplay, std::nullopt);
+  EXPECT_EQ(options.warnings, (std::vector<std::string>{
+                                  "autoplay needs a number of levels from 1 up, not 'x0'; the game plays as usual",
+                                  "autoplay was given 19999 more values of that kind; they are left out too"}));
+  const app::WebOptions long_ = app::parseWebQuery("?autoplay=" + std::string(100000, '7') + "%0A%1B\n");
+  ASSERT_EQ(long_.warnings.size(), 1u);
+  EXPECT_LT(long_.warnings[0].size(), 200u);
+  EXPECT_NE(long_.warnings[0].find("...' (100007 bytes)"), std::string::npos) << long_.warnings[0];
 }
 
 }  // namespace

@@ -132,6 +132,17 @@ std::string shortCellOfLastStack(const char* file) {
   return text;
 }
 
+// The stack of a cell the level file fills from the start (nine pieces of FullSlots), its cell last:
+// more pieces sent there are spare, and the level is still won without them.
+nlohmann::json fullCellStack(const char* file) {
+  nlohmann::json full;
+  edited(file, [&](nlohmann::json& j) {
+    for (const auto& stack : j["FullSlots"])
+      if (full.is_null() && stack.size() == 10) full = stack;
+  });
+  return full;
+}
+
 std::vector<BrokenFile> brokenFiles() {
   const std::string stack = "[1, 2, 3, 4, 5, 6, 7, 8, 9, 0]";
   const Outcome replaced = Outcome::Replaced;
@@ -151,7 +162,13 @@ std::vector<BrokenFile> brokenFiles() {
       {"SegmentTypeIsText", kLevelFile, text(level("3", "", "[1, \"two\", 0]")), replaced, {"type must be number"}},
       {"SegmentTypeIsAFraction", kLevelFile, text(level("3", "", "[1, 2.5, 0]")), replaced,
        {"LevelData[0][1]: the number 2.5 is not a whole number"}},
-      {"LevelDataMissing", kLevelFile, text(R"({"Type": 3, "FullSlots": []})"), replaced, {"'LevelData' not found"}},
+      {"LevelDataMissing", kLevelFile, text(R"({"Type": 3, "FullSlots": []})"), replaced, {"the level has no stacks"}},
+      // An absent key leaves its list empty: the stacks that stood in place are dealt instead.
+      {"FullSlotsMissing", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
+         for (const nlohmann::json& stack : j["FullSlots"]) j["LevelData"].push_back(stack);
+         j.erase("FullSlots");
+       })),
+       Outcome::Played, {}},
       {"NegativeType", kLevelFile, text(level("-1", "", stack)), replaced, {"Type -1 is negative"}},
       {"TypeBeyondThe32BitRange", kLevelFile, text(level("99999999999", "", stack)), replaced,
        {"Type: the number 99999999999 is outside the 32-bit integer range"}},
@@ -168,6 +185,11 @@ std::vector<BrokenFile> brokenFiles() {
        {"at most nine pieces"}},
       {"TenThousandStacksOnOneCell", kLevelFile, text(level("3", "", stacks(10000, "[1, 0]"))), replaced,
        {"target cell 1 gets no pieces", "cannot be won"}},
+      // A megabyte of small stacks took seconds and a gigabyte to build.
+      {"MoreStacksThanALevelMayHave", kLevelFile, text(level("3", "", stacks(131023, "[1, 0]"))), replaced,
+       {"the level has 131023 stacks in FullSlots and LevelData; a level may have at most 20000"}},
+      {"MorePiecesThanALevelMayHave", kLevelFile, text(level("3", "", stacks(2300, stack))), replaced,
+       {"the level has 20700 pieces in FullSlots and LevelData; a level may have at most 20000"}},
       {"TypeWithoutAPicture", kLevelFile, text(level("20", "", stack)), replaced, {"Type 20 names no picture"}},
       {"EveryCellAlreadyFull", kLevelFile, text(level("3", fullCells(20), "")), replaced, {"no cell is left to complete"}},
       {"NoStacks", kLevelFile, text(level("3", "", "")), replaced, {"the level has no stacks"}},
@@ -180,9 +202,14 @@ std::vector<BrokenFile> brokenFiles() {
          j["GeneratedAt"] = 20250101120000;
        })),
        Outcome::Played, {}},
-      {"ACellGetsMoreThanNine", kLevelFile,
-       text(edited(kLevelFile, [](nlohmann::json& j) { j["LevelData"].push_back({4, 5, 0}); })), Outcome::Played,
-       {"more than 9 pieces go to a cell (cell 0 gets 11)"}},
+      {"ACellGetsMoreThanNine", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
+         // Two spare pieces under one of the standing stack's type, which a player (and the bot)
+         // cannot merge onto it: the level is won with them left on the spawn row.
+         const nlohmann::json full = fullCellStack(kLevelFile);
+         j["LevelData"].push_back({full[0], full[1], full.back()});
+       })),
+       Outcome::Played,
+       {fmt::format("more than 9 pieces go to a cell (cell {} gets 11)", fullCellStack(kLevelFile).back().get<int>())}},
       {"PictureMissing", kPictureFile, removed(), replaced, {"cannot load the image", "No such file or directory"}},
       {"PictureDeclaresThirtyThousandPixels", kPictureFile,
        text(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29)), replaced,

@@ -39,7 +39,7 @@ ScratchFolder::~ScratchFolder() {
   fs::remove_all(path_, ec);
 }
 
-GameProcess::GameProcess(const std::vector<std::string>& args, const fs::path& stderrFile) {
+GameProcess::GameProcess(const std::vector<std::string>& args, const fs::path& stderrFile, ProcessLimits limits) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -47,12 +47,18 @@ GameProcess::GameProcess(const std::vector<std::string>& args, const fs::path& s
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> argv{PICSTACK_EXE};
+  std::string program = PICSTACK_EXE;
+  // A limit is set by the shell, which then becomes the game: the limit holds from its first write.
+  if (limits.fileSizeBlocks) {
+    program = "/bin/sh";
+    argv = {"sh", "-c", fmt::format("ulimit -f {} && exec \"$0\" \"$@\"", *limits.fileSizeBlocks), PICSTACK_EXE};
+  }
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, PICSTACK_EXE, &actions, nullptr, cargv.data(), environ);
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, cargv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   if (rc != 0) {
@@ -130,12 +136,12 @@ int GameProcess::wait() {
   return *status_;
 }
 
-RunResult runGame(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+RunResult runGame(const std::vector<std::string>& args, std::chrono::seconds timeout, ProcessLimits limits) {
   ScratchFolder scratch("stderr");
   const fs::path stderrFile = scratch.path() / "stderr.txt";
   RunResult result;
   {
-    GameProcess game(args, stderrFile);
+    GameProcess game(args, stderrFile, limits);
     if (!game.started()) return result;
     result.stdoutLines = game.readAllLines(timeout);
     game.kill();  // nothing when it has ended by itself

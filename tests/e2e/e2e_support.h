@@ -28,9 +28,16 @@ class ScratchFolder {
 };
 
 // The built executable, run with the given arguments; stdout comes through a pipe, stderr goes to a file.
+// The limits the child runs under.
+struct ProcessLimits {
+  // Files may grow to at most this many blocks of 512 bytes (ulimit -f): a write beyond fails as on a
+  // full disk. None: the test's own limit.
+  std::optional<long> fileSizeBlocks;
+};
+
 class GameProcess {
  public:
-  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile);
+  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile, ProcessLimits limits = {});
   ~GameProcess();  // kills and reaps a child that is still running
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -75,7 +82,8 @@ struct RunResult {
 };
 
 // Runs picstack with the arguments to its end (killed after the timeout) and collects its output.
-RunResult runGame(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(90));
+RunResult runGame(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(90),
+                  ProcessLimits limits = {});
 
 // What a user folder holds, read the way the game reads it. `openErrors` lists every error the store
 // and the analytics log logged while opening (a damaged file is moved aside with an error).

@@ -65,6 +65,32 @@ TEST(UserFolder, ASecondGameOnTheFolderOfARunningOnePlaysFromMemoryAndSaysSo) {
   EXPECT_EQ(completions(saved.events), expected);
 }
 
+// A file-size limit below the size of the store (ulimit -f) made the system end the game at its first
+// write (SIGXFSZ, exit 153): the game now takes the refused write as a full disk, plays on, and the
+// store and the analytics log keep agreeing with each other.
+TEST(UserFolder, AFileSizeLimitBelowTheStoresSizeIsAFullDiskAndNothingIsCountedTwice) {
+  e2e::ScratchFolder user("file-size-limit");
+  const std::vector<std::string> oneLevel{"--headless", "--autoplay", "1", "--user-dir", user.path().string()};
+  const e2e::RunResult first = e2e::runGame(oneLevel);
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  ASSERT_GT(std::filesystem::file_size(user.path() / "store.sqlite"), 4096u);
+
+  const e2e::RunResult limited = e2e::runGame({"--headless", "--autoplay", "2", "--user-dir", user.path().string()},
+                                              std::chrono::seconds(90), {.fileSizeBlocks = 8});
+  EXPECT_EQ(limited.exitCode, 0) << "the limit ended the game: " << limited.stderrText;
+  EXPECT_EQ(limited.stdoutLines.back(), "autoplay: 2 of 2 levels won") << joined(limited.stdoutLines);
+  EXPECT_THAT(limited.stderrText, HasSubstr("cannot be written"));
+
+  // What could not be written was not written by halves: the store still says level 1, and the log
+  // holds level 0's win alone, so the next run plays level 1 and reports it once.
+  const e2e::RunResult after = e2e::runGame(oneLevel);
+  ASSERT_EQ(after.exitCode, 0) << after.stderrText;
+  EXPECT_THAT(after.stdoutLines.front(), ::testing::StartsWith("level 1 won:"));
+  const e2e::SavedState saved = e2e::readSavedState(user.path());
+  EXPECT_EQ(saved.level, 2);
+  EXPECT_EQ(completions(saved.events), (std::map<std::string, int>{{e2e::levelId(0), 1}, {e2e::levelId(1), 1}}));
+}
+
 TEST(UserFolder, StoreValuesThatAreNotIntegersAreReportedAndReplacedByTheirDefaults) {
   e2e::ScratchFolder user("bad-values");
   {

@@ -118,6 +118,24 @@ TEST_F(RealFingers, ASecondFingerNeitherPicksUpNorMovesAStackWhileOneIsHeld) {
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 
+TEST_F(RealFingers, ASecondFingerHeldOnAnotherStackWhileTheFirstLetsGoStrandsNoPieceOfEither) {
+  frames(30);
+  Piece* a = stack(0);
+  Piece* b = stack(1);
+  // Finger 0 carries A toward its cell; two frames later finger 1 presses B and holds it there, still
+  // down when finger 0 lets go over A's cell.
+  backend().play(FingerScript(0).down(centreOf(*spawn(0))).dragTo(centreOf(*cell(0)), 10).up());
+  backend().play(FingerScript(1).hold(2).down(centreOf(*spawn(1))).hold(20).up());
+  frames(120);
+
+  expectStandsOn(*a, *cell(0), "A, let go over its cell");
+  expectStandsOn(*b, *spawn(1), "B, pressed by the second finger");
+  EXPECT_EQ(typesOf(*a), (std::vector<int>{1, 2, 3}));
+  dropOn(*b, *cell(1));
+  expectStandsOn(*b, *cell(1), "B, carried afterwards");
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
 TEST_F(RealFingers, TwoReleasesOverOneEmptySpawnSlotWithinAFlightNeverMergeTwoCells) {
   frames(30);
   Piece* a = stack(0);

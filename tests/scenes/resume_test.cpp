@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -455,6 +457,11 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
        "level 2 starts afresh"},
       {"the text damaged", [](engine::KeyValueStore& store, const fs::path&) { store.setText(kSavedKey, "{\"Vers"); },
        "the saved level in progress cannot be read: it is not JSON"},
+      {"the text nested 70,000 deep",
+       [](engine::KeyValueStore& store, const fs::path&) {
+         store.setText(kSavedKey, "{\"Version\":" + std::string(70000, '[') + std::string(70000, ']') + "}");
+       },
+       "the saved level in progress cannot be read: it nests deeper than 8 levels"},
       // Saved boards that do not fit the level: each would put a piece where the game cannot.
       {"a piece the board does not have", editSaved([](nlohmann::json& j) { j["Board"][0]["Pieces"].push_back(900); }),
        "Board[0] names piece 900, and the board has"},
@@ -485,6 +492,19 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
        "is in a stack before its stack was dealt"},
       {"a complete stack on the spawn row", editSaved([](nlohmann::json& j) { j["Spawn"][0]["Complete"] = true; }),
        "Spawn[0] is complete away from its cell"},
+      // A count that is not the board's own would win the level with cells unfilled, or never.
+      {"a count of complete cells above the board's",
+       editSaved([](nlohmann::json& j) { j["Completed"] = j["Completed"].get<int>() + 1; }),
+       "cells complete where its board has"},
+      {"a stack of fewer than nine counted complete", editSaved([](nlohmann::json& j) {
+         for (nlohmann::json& stack : j["Board"])
+           if (stack["Pieces"].size() < 9 && !stack["Complete"].get<bool>()) {
+             stack["Complete"] = true;
+             j["Completed"] = j["Completed"].get<int>() + 1;
+             return;
+           }
+       }),
+       "is complete with"},
   };
   for (const Mismatch& c : cases) {
     SCOPED_TRACE(c.name);
@@ -512,6 +532,10 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
     ASSERT_EQ(log.warnings().size(), 1u) << joined(log.warnings());
     EXPECT_NE(log.warnings()[0].find(c.warning), std::string::npos) << log.warnings()[0];
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
+    const std::vector<std::string> infos = log.infos();
+    const auto levelLines = std::count_if(infos.begin(), infos.end(),
+                                          [](const std::string& line) { return line.find("| LevelData_") != std::string::npos; });
+    EXPECT_EQ(levelLines, 1) << "the level file is read once: " << joined(infos);
     EXPECT_EQ(second.engine().store().getText(kSavedKey), std::nullopt) << "the saved level was dropped";
     EXPECT_EQ(joined(pictureOf(second.board())), joined(dealt));
     // Dealt afresh: the stacks grow in, and the level's start is reported.

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
+#include "engine/backend/gl/drawable_limit.h"
 #include "engine/backend/gl/gl_api.h"
 #include "engine/backend/gl/gl_renderer.h"
 #include "engine/backend/gl/window_frame.h"
@@ -51,6 +54,8 @@ struct SdlBackend::Impl {
   Uint64 start = 0;
   Uint64 lastFrame = 0;
   bool vsync = false;
+  glm::ivec2 largest{1, 1};  // the largest drawing buffer the GL takes
+  bool toldTooLarge = false;
 
   ~Impl() {
     if (context) {
@@ -62,6 +67,25 @@ struct SdlBackend::Impl {
     sdlAudio.reset();
     sdlHaptics.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  // Shrinks the window when its drawing buffer is beyond the GL's limits, saying so once.
+  void fitWindow() {
+    glm::ivec2 drawable{1, 1}, size{1, 1};
+    SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
+    const glm::ivec2 fitted = gl::fitDrawable(drawable, largest);
+    if (fitted == drawable) return;
+    SDL_GetWindowSize(window, &size.x, &size.y);
+    // Window and drawable sizes differ by the display's scale; the window is asked for in its own units.
+    const glm::dvec2 scale = glm::dvec2(size) / glm::dvec2(glm::max(drawable, glm::ivec2(1)));
+    const glm::ivec2 window = glm::max(glm::ivec2(glm::dvec2(fitted) * scale), glm::ivec2(1));
+    SDL_SetWindowSize(this->window, window.x, window.y);
+    if (!toldTooLarge) {
+      toldTooLarge = true;
+      log::warning(fmt::format("a window drawing {} x {} pixels is more than this GL draws (at most {} x {}); it is "
+                               "made {} x {} instead",
+                               drawable.x, drawable.y, largest.x, largest.y, fitted.x, fitted.y));
+    }
   }
 
   // One attempt at a window and a context of one API. An alpha channel is asked for first: the
@@ -121,10 +145,19 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
 
   auto impl = std::make_unique<Impl>();
   impl->options = options;
-  const glm::ivec2 size = options.windowSize.x > 0 && options.windowSize.y > 0 ? options.windowSize : defaultWindowSize();
+  const glm::ivec2 asked = options.windowSize.x > 0 && options.windowSize.y > 0 ? options.windowSize : defaultWindowSize();
+  // Beyond the largest drawing buffer, the window's own buffers alone can exhaust the driver.
+  const glm::ivec2 size = gl::fitDrawable(asked, glm::ivec2(kLargestDrawableSide));
+  if (size != asked)
+    log::warning(fmt::format("a window of {} x {} pixels is more than the game draws (at most {} a side); it is made "
+                             "{} x {} instead",
+                             asked.x, asked.y, kLargestDrawableSide, size.x, size.y));
   std::string why;
   if (!impl->tryContext(true, size, why) && !impl->tryContext(false, size, why)) return fail("no OpenGL context: " + why);
 
+  // A window beyond what the GL draws is made smaller, of the same shape, before anything is drawn.
+  impl->largest = gl::largestDrawable(impl->api);
+  impl->fitWindow();
   impl->vsync = options.vsync && !options.fixedStep && SDL_GL_SetSwapInterval(1) == 0;
   if (!impl->vsync) SDL_GL_SetSwapInterval(0);
   impl->renderer = std::make_unique<gl::GlRenderer>(impl->api, options.msaaSamples);
@@ -194,7 +227,10 @@ void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
         minimised_ = false;
         setBackground(backgrounded_);
       }
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSizes();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        impl_->fitWindow();
+        refreshSizes();
+      }
       break;
     case SDL_DROPFILE:
       if (event.drop.file) {

@@ -65,18 +65,45 @@ std::optional<int> BrowserKeyValueStore::lookup(std::string_view key) const {
   return std::nullopt;
 }
 
-void BrowserKeyValueStore::commit(const std::string& name, std::optional<std::string_view> value, const std::string& what) {
-  const auto write = [&] { return value ? storage_->set(name, *value) : storage_->remove(name); };
-  if (write()) return;
-  // The storage took its last write: the run goes on in memory from everything it held, and the
-  // player's progress keeps moving forward instead of replaying the same level.
+void BrowserKeyValueStore::keepInMemory() {
+  if (page_) return;
   auto memory = std::make_shared<MemoryTextStorage>();
   memory->copyFrom(*storage_, prefix_);
   memory->copyFrom(*storage_, textPrefix_);
-  log::error(fmt::format("the store could not write {} to {} (its quota may be full, or storage is off); "
-                         "progress is kept in memory for this run only",
-                         what, storage_->name()));
+  page_ = std::move(storage_);
   storage_ = std::move(memory);
+}
+
+bool BrowserKeyValueStore::writeBack() {
+  if (!page_) return true;
+  // The page's storage ends as memory has it: what memory lost is removed, the rest set. The
+  // integers go first: they are small, and the player's level is among them.
+  for (const std::string* prefix : {&prefix_, &textPrefix_}) {
+    for (const std::string& key : page_->keys(*prefix))
+      if (!storage_->get(key) && !page_->remove(key)) return false;
+    for (const std::string& key : storage_->keys(*prefix))
+      if (!page_->set(key, storage_->get(key).value_or(""))) return false;
+  }
+  storage_ = std::move(page_);
+  page_.reset();
+  return true;
+}
+
+void BrowserKeyValueStore::commit(const std::string& name, std::optional<std::string_view> value, const std::string& what) {
+  if (fallbackGroup().inMemory()) fallbackGroup().tryWriteBack();
+  const auto write = [&] { return value ? storage_->set(name, *value) : storage_->remove(name); };
+  if (write()) return;
+  if (page_) {
+    log::error(fmt::format("the store could not write {} even in memory", what));
+    return;
+  }
+  // The storage took its last write: the run goes on in memory from everything it held, and the
+  // player's progress keeps moving forward instead of replaying the same level.
+  log::error(fmt::format("the store could not write {} to {} (its quota may be full, or storage is off); "
+                         "progress is kept in memory from now on, with the analytics log, and saved again when the "
+                         "storage takes it",
+                         what, storage_->name()));
+  fallbackGroup().fellBack();
   write();
 }
 
@@ -108,18 +135,58 @@ BrowserAnalyticsStore::BrowserAnalyticsStore(std::shared_ptr<TextStorage> storag
     if (const std::optional<long long> seq = sequenceOf(key, prefix_)) next_ = std::max(next_, *seq + 1);
 }
 
+void BrowserAnalyticsStore::keepInMemory() {
+  if (page_) return;
+  auto memory = std::make_shared<MemoryTextStorage>();
+  memory->copyFrom(*storage_, prefix_);
+  page_ = std::move(storage_);
+  storage_ = std::move(memory);
+}
+
+bool BrowserAnalyticsStore::writeBack() {
+  if (!page_) return true;
+  // Entries are only ever added: what memory holds beyond the page's storage goes there.
+  for (const std::string& key : storage_->keys(prefix_))
+    if (!page_->get(key) && !page_->set(key, storage_->get(key).value_or(""))) return false;
+  storage_ = std::move(page_);
+  page_.reset();
+  return true;
+}
+
 bool BrowserAnalyticsStore::append(const ProgressionEvent& event) {
+  if (next_ > LastSequence) {
+    // The next entry's key would carry eleven digits, which no reader takes for an entry: written,
+    // it would be written again under the same key after the next start.
+    if (lost_.count())
+      log::error(fmt::format("the analytics event {} '{}' is lost: the analytics log's sequence of event numbers is "
+                             "used up (its last entry is {}{}); later events are lost too (counted, and the count "
+                             "logged at the end)",
+                             toString(event.status), event.id, prefix_, LastSequence));
+    return false;
+  }
+  if (FallbackGroup* g = group(); g && g->inMemory()) g->tryWriteBack();
+  else if (!g) writeBack();
   const nlohmann::json entry{{"status", std::string(toString(event.status))},
                              {"id", event.id},
                              {"wallTime", event.wallTime},
                              {"realtime", event.realtime}};
   const std::string key = fmt::format("{}{:0{}}", prefix_, next_, kSequenceDigits);
-  if (!storage_->set(key, entry.dump())) {
-    log::error(fmt::format("the analytics event {} '{}' could not be written to {} (its quota may be full, or "
-                           "storage is off)",
-                           toString(event.status), event.id, storage_->name()));
+  if (storage_->set(key, entry.dump())) {
+    ++next_;
+    return true;
+  }
+  if (page_) {
+    log::error(fmt::format("the analytics event {} '{}' is lost: it could not be kept in memory either",
+                           toString(event.status), event.id));
     return false;
   }
+  log::error(fmt::format("the analytics event {} '{}' could not be written to {} (its quota may be full, or storage "
+                         "is off); events are kept in memory from now on, with the store's progress, and saved again "
+                         "when the storage takes them",
+                         toString(event.status), event.id, storage_->name()));
+  if (FallbackGroup* g = group()) g->fellBack();
+  else keepInMemory();
+  if (!storage_->set(key, entry.dump())) return false;
   ++next_;
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Every function the module imports from the page's JavaScript, declared once: web_page.js,
-// web_storage.js, web_audio.js and web_files.js define them (linked with --js-library). How values cross:
+// web_storage.js, web_audio.js, web_files.js and web_tab_lock.js define them (linked with
+// --js-library). How values cross:
 //
 //   strings   in: NUL-terminated UTF-8 the callee reads before it returns. Out: a `char*` the page
 //             allocated with malloc, which the caller frees; null means none.
@@ -62,5 +63,12 @@ void picstack_audio_set_hidden(int hidden);
 int picstack_files_open_picker(double maxBytes);
 // Copies the user folder from the module's memory to IndexedDB, in the background.
 void picstack_files_save_user_folder();
+
+// The lock across the page's tabs, taken before the module starts (web_tab_lock.js).
+
+// 0: this tab holds it; 1: another tab does; 2: the browser gives no way to tell.
+int picstack_tab_lock_state();
+// Who holds it when another tab does ("another tab of this page ..."), or null.
+char* picstack_tab_lock_holder();
 
 }  // extern "C"

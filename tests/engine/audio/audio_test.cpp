@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 
@@ -135,7 +137,7 @@ TEST(MusicSourceTest, WithoutAClipWarnsAndPlaysNothing) {
   EXPECT_TRUE(source.isPlaying());
 }
 
-TEST(AudioClipTest, LoadsFromTheDataFolderAndReportsAMissingFile) {
+TEST(AudioClipTest, LoadsFromTheDataFolderAndSaysWhatStandsWhereASoundFileIsNot) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("picstack-audio-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir / "Sounds");
@@ -149,10 +151,23 @@ TEST(AudioClipTest, LoadsFromTheDataFolderAndReportsAMissingFile) {
   EXPECT_EQ(clip->path, dir / "Sounds" / "win.wav");
   EXPECT_TRUE(clip->isSet());
 
-  EXPECT_FALSE(AudioClip::load(t.engine.appData(), "Sounds/lose.wav").has_value());
-  EXPECT_FALSE(AudioClip::load(t.engine.appData(), "Sounds").has_value());
-  ASSERT_EQ(log.errors().size(), 2u);
-  EXPECT_NE(log.errors()[0].find((dir / "Sounds" / "lose.wav").string()), std::string::npos);
+  // What is there but no sound file is said for what it is; only what is not there is missing.
+  ASSERT_EQ(::mkfifo((dir / "Sounds" / "pipe.wav").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "Sounds" / "zero.wav");
+  std::filesystem::create_symlink(dir / "Sounds" / "gone.wav", dir / "Sounds" / "dangling.wav");
+  const std::pair<const char*, std::string> refused[] = {
+      {"Sounds/lose.wav", "is missing: no file at '" + (dir / "Sounds" / "lose.wav").string() + "'"},
+      {"Sounds/dangling.wav", "is missing: no file at"},
+      {"Sounds", "cannot be played from '" + (dir / "Sounds").string() + "': it is a folder, not a regular file"},
+      {"Sounds/pipe.wav", "it is a FIFO, not a regular file"},
+      {"Sounds/zero.wav", "it is a character device, not a regular file"},
+  };
+  for (const auto& [file, said] : refused) {
+    log.clear();
+    EXPECT_FALSE(AudioClip::load(t.engine.appData(), file).has_value()) << file;
+    ASSERT_EQ(log.errors().size(), 1u) << file;
+    EXPECT_NE(log.errors()[0].find(said), std::string::npos) << log.errors()[0];
+  }
 
   std::filesystem::remove_all(dir);
 }

@@ -71,6 +71,51 @@ TEST(Log, AFailedCheckLogsWithItsFileAndLineAndReturns) {
   EXPECT_EQ(log.entries()[0].source, "tests/engine/core/log_test.cpp:" + std::to_string(__LINE__ - 15));
 }
 
+// A check that fails every frame, in the _ONCE form.
+int onceStep(bool missing) {
+  PICSTACK_FAIL_IF_ONCE_V(missing, 0, nullptr, "the step has no {}; set it in the scene", "camera");
+  return 1;
+}
+
+TEST(Log, AOnceCheckLogsItsFirstFailureAndCountsTheRestUntilTheCountIsWritten) {
+  CaptureSink log;
+  EXPECT_EQ(onceStep(false), 1);
+  for (int frame = 0; frame < 60; ++frame) EXPECT_EQ(onceStep(true), 0) << "every failure returns";
+  ASSERT_EQ(log.entries().size(), 1u) << "one entry for sixty failures";
+  EXPECT_EQ(log.entries()[0].message, "the step has no camera; set it in the scene");
+  EXPECT_EQ(log.entries()[0].source, "tests/engine/core/log_test.cpp:" + std::to_string(__LINE__ - 10));
+  engine::log::writeTallies();
+  ASSERT_EQ(log.entries().size(), 2u);
+  EXPECT_EQ(log.entries()[1].message, "'the step has no camera; set it in the scene' happened 59 more times after it was reported");
+  EXPECT_EQ(log.entries()[1].source, log.entries()[0].source);
+  engine::log::writeTallies();
+  EXPECT_EQ(log.entries().size(), 2u) << "a count is written once";
+  // A new sink has not seen the fault: its first failure is written to it in full.
+  CaptureSink next;
+  onceStep(true);
+  onceStep(true);
+  EXPECT_EQ(next.errors(), std::vector<std::string>{"the step has no camera; set it in the scene"});
+}
+
+TEST(Log, AFaultTallyWritesTheFirstOfAKindAndTheCountOfTheRest) {
+  CaptureSink log;
+  engine::log::FaultTally tally("a bad query parameter");
+  int written = 0;
+  for (int i = 0; i < 20000; ++i)
+    if (tally.count()) ++written;
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(tally.total(), 20000);
+  EXPECT_EQ(tally.unwritten(), 19999);
+  tally.writeCount(LogLevel::Warning);
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
+  EXPECT_EQ(log.entries()[0].message, "a bad query parameter happened 19999 more times after it was reported");
+  tally.count();
+  tally.writeCount();
+  EXPECT_EQ(log.entries().size(), 2u) << "one more is counted and told anew";
+  EXPECT_NE(log.entries()[1].message.find("1 more time after"), std::string::npos) << log.entries()[1].message;
+}
+
 TEST(Log, StderrSinkWritesTheFormattedLine) {
   ::testing::internal::CaptureStderr();
   engine::StderrSink().write(LogEntry{LogLevel::Error, "no level file", "", ""});

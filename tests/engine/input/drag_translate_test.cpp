@@ -118,11 +118,12 @@ TEST_F(DragTranslateTest, CameraLookupPrefersTheSetOneThenTheObjectsOwnThenTheMa
 TEST_F(DragTranslateTest, ADragWithNoCameraLogsTheErrorAndStays) {
   DragTranslate& held = draggable("held", {2.5f, 0.25f, 3.5f});
   const glm::vec2 start = pixelOf(held.sceneObject());
-  t.backend.play(FingerScript(0).down(start).hold(1).moveTo(start + glm::vec2(0, 100)));
+  t.backend.play(FingerScript(0).down(start).hold(1).dragTo(start + glm::vec2(0, 100), 30));
   t.frames(2);  // down and a still frame: no movement, no camera needed, nothing logged
   camera->setMain(false);
   engine::CaptureSink log;
-  t.frame();
+  t.frames(30);
+  // Every frame of the move meets it again: it is written once and counted after that.
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_EQ(log.entries()[0].message, DragTranslate::kNoCameraMessage);
   EXPECT_EQ(log.entries()[0].context, "held");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <fstream>
 #include <random>
 #include <regex>
@@ -8,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/sdk/analytics.h"
+#include "engine/store/key_value_store.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -153,6 +158,36 @@ TEST(AnalyticsTest, ADamagedFileIsMovedAsideAndAFreshLogStarts) {
   for (const auto& entry : fs::directory_iterator(folder.path()))
     if (entry.path().filename().string().find(".corrupt-") != std::string::npos) ++aside;
   EXPECT_EQ(aside, 1);
+}
+
+// The engine's analytics log joins its store: the two fall back to memory and return together.
+TEST(AnalyticsTest, AFullDiskTakesTheEnginesStoreAndAnalyticsIntoMemoryTogetherAndBackAgain) {
+  UserFolder folder;
+  engine::HeadlessBackend backend;
+  engine::Engine e(backend, engine::EngineOptions{{}, folder.path(), false, false});
+  e.analytics().initialize();
+  e.store().setInt("Level", 3);
+  e.analytics().addProgressionEvent(Start, "LevelID 00003");
+  CaptureSink log;
+  // A file-size limit of zero, as a full disk: every write that grows a file fails.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit room = limit;
+  limit.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  e.analytics().addProgressionEvent(Complete, "LevelID 00003");
+  const bool storeInMemory = e.store().path().empty();
+  e.store().setInt("Level", 4);
+  setrlimit(RLIMIT_FSIZE, &room);
+  EXPECT_TRUE(storeInMemory) << "the store went into memory with the analytics log";
+  EXPECT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+
+  e.analytics().addProgressionEvent(Start, "LevelID 00004");
+  EXPECT_EQ(e.store().path(), folder.path() / "store.sqlite") << "both are on their files again";
+  EXPECT_EQ(e.analytics().filePath(), folder.path() / Analytics::kFileName);
+  EXPECT_EQ(engine::KeyValueStore::openCopy(folder.path() / "store.sqlite")->getInt("Level"), 4);
+  EXPECT_EQ(engine::AnalyticsStore::openFile(folder.path() / Analytics::kFileName)->events().size(), 3u);
 }
 
 TEST(AnalyticsTest, TheInMemoryOptionKeepsTheUserFolderUntouched) {

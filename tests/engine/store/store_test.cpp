@@ -1,8 +1,13 @@
-// The key-value store: integers by key, durable when a set returns, and a damaged file moved aside.
+// The SQLite store's own ways (the contract both stores keep is in store_contract_test.cpp): durable
+// when a set returns whatever kills the process, a damaged or foreign file moved aside, a locked,
+// read-only or full one read and the run kept in memory, and one game at a time on a folder.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -61,42 +66,6 @@ std::vector<fs::path> asideFiles(const fs::path& dir, const fs::path& store) {
     if (entry.path() != store && entry.path().filename().string().find(".corrupt-") != std::string::npos)
       out.push_back(entry.path());
   return out;
-}
-
-TEST(KeyValueStore, GetSetAndHasKey) {
-  CaptureSink log;
-  auto store = KeyValueStore::openInMemory();
-  EXPECT_FALSE(store->hasKey("Level"));
-  EXPECT_EQ(store->getInt("Level"), 0);
-  store->setInt("Level", 3);
-  store->setInt("Level", 4);
-  store->setInt("Money", INT_MIN);
-  store->setInt("Total", INT_MAX);
-  // Keys are data, never SQL.
-  const std::string odd = "x'); DROP TABLE kv; --";
-  store->setInt(odd, 7);
-  store->setInt("Zero", 0);
-  EXPECT_TRUE(store->hasKey("Level"));
-  EXPECT_EQ(store->getInt("Level"), 4);
-  EXPECT_EQ(store->getInt("Money"), INT_MIN);
-  EXPECT_EQ(store->getInt("Total"), INT_MAX);
-  EXPECT_EQ(store->getInt(odd), 7);
-  EXPECT_TRUE(store->hasKey("Zero"));
-  EXPECT_FALSE(store->hasKey("level"));
-  EXPECT_TRUE(store->path().empty());
-  EXPECT_TRUE(log.entries().empty());
-}
-
-TEST(KeyValueStore, ValuesSurviveReopening) {
-  TempDir dir;
-  const fs::path file = dir.path / "store.sqlite";
-  {
-    auto store = KeyValueStore::openFile(file);
-    store->setInt("Level", 12);
-    EXPECT_EQ(store->path(), file);
-  }
-  auto store = KeyValueStore::openFile(file);
-  EXPECT_EQ(store->getInt("Level"), 12);
 }
 
 TEST(KeyValueStore, SetIsDurableWhenItReturnsEvenIfTheProcessIsKilledRightAfter) {
@@ -302,88 +271,89 @@ TEST(KeyValueStore, AReadOnlyStoreIsReadAndTheRunGoesOnInMemoryWithOneError) {
   EXPECT_EQ(readAll(file), before) << "the read-only file was written";
 }
 
-TEST(KeyValueStore, ADiskThatFillsUpMovesTheStoreIntoMemoryWithOneError) {
+// Runs `check` as the user nobody (when running as root) on a folder of theirs that they may only
+// read, as a read-only disk has it: the folder and every file in it.
+std::string inReadOnlyFolder(const fs::path& folder, const std::function<std::string()>& check) {
+  const bool root = geteuid() == 0;
+  const passwd* nobody = getpwnam("nobody");
+  if (root && !nobody) return "no user nobody";
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (root && chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "cannot chown";
+    fs::permissions(entry.path(), readOnly);
+  }
+  if (root && chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "cannot chown";
+  fs::permissions(folder, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  const std::string report = inChild(check, root);
+  fs::permissions(folder, fs::perms::owner_all);
+  return report;
+}
+
+TEST(KeyValueStore, AStoreInAReadOnlyFolderIsReadAndTheRunGoesOnInMemoryWithOneError) {
+  TempDir dir;
+  const fs::path file = dir.path / "store.sqlite";
+  KeyValueStore::openFile(file)->setInt("Level", 7);
+  // Also with the write-ahead log of a game that was killed still beside the file.
+  struct {
+    fs::path path;
+  } killed{dir.path.parent_path() / (dir.path.filename().string() + "-killed")};
+  fs::remove_all(killed.path);
+  fs::create_directories(killed.path);
+  const fs::path killedFile = killed.path / "store.sqlite";
+  KeyValueStore::openFile(killedFile)->setInt("Level", 1);
+  ASSERT_EQ(inChild([&] {
+              auto store = KeyValueStore::openFile(killedFile);
+              store->setInt("Level", 7);
+              kill(getpid(), SIGKILL);
+              return std::string();
+            }),
+            "the child died: ");
+  ASSERT_TRUE(fs::exists(killed.path / "store.sqlite-wal"));
+  for (const fs::path* folder : {&dir.path, &killed.path}) {
+    SCOPED_TRACE(folder->string());
+    const std::string before = readAll(*folder / "store.sqlite");
+    const std::string report = inReadOnlyFolder(*folder, [&] { return checkUnwritableAtOpen(*folder / "store.sqlite"); });
+    if (report == "cannot become nobody" || report == "no user nobody") GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(readAll(*folder / "store.sqlite") == before) << "the file in the read-only folder was written";
+  }
+  fs::remove_all(killed.path);
+}
+
+TEST(KeyValueStore, ADiskFullAtTheStartIsReadAndTheRunIsWrittenBackOnceItTakesWritesAgain) {
   TempDir dir;
   const fs::path file = dir.path / "store.sqlite";
   KeyValueStore::openFile(file)->setInt("Level", 7);
   // A file size limit of zero makes every write that grows a file fail, as a full disk does: the
-  // rollback journal of the next commit cannot be written.
-  const auto fill = [] {
+  // write the store tries before it trusts the file cannot be made. Only the soft limit: raised
+  // again, it frees the space.
+  const std::string report = inChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_FSIZE, &none);
-  };
-  // The disk is full when the game starts.
-  EXPECT_EQ(inChild([&] {
-              fill();
-              return checkUnwritableAtOpen(file);
-            }),
-            "");
-
-  // The disk fills during the run: the first failed write says so, the next ones go to memory.
-  const std::string during = inChild([&] {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
     CaptureSink log;
     auto store = KeyValueStore::openFile(file);
-    std::string report = expectEq("opened on the file", store->path(), file);
-    fill();
-    store->setInt("Level", 8);
-    store->setInt("Level", 9);
-    report += expectEq("Level", store->getInt("Level"), 9);
-    report += expectEq("store in memory", store->path().empty(), true);
+    std::string out = expectEq("Level read from the file", store->getInt("Level"), 7);
+    out += expectEq("store in memory", store->path().empty(), true);
     const std::vector<std::string> errors = log.errors();
-    report += expectEq("errors", errors.size(), std::size_t{1});
-    if (!errors.empty() && (errors[0].find("could not write 'Level' = 8") == std::string::npos ||
-                            errors[0].find(file.string()) == std::string::npos ||
-                            errors[0].find("nothing more is saved") == std::string::npos))
-      report += "the error does not say what failed and what it means: " + errors[0] + "\n";
-    return report;
+    out += expectEq("errors at start", errors.size(), std::size_t{1});
+    if (!errors.empty() && (errors[0].find(file.string()) == std::string::npos ||
+                            errors[0].find("cannot be written") == std::string::npos ||
+                            errors[0].find("until it can be written, then saved in it") == std::string::npos))
+      out += "the error does not name the file and say what becomes of the run: " + errors[0] + "\n";
+    store->setInt("Level", 8);
+    out += expectEq("still in memory while the disk is full", store->path().empty(), true);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    store->setInt("Level", 9);
+    out += expectEq("back on the file", store->path(), file);
+    out += expectEq("errors", log.errors().size(), std::size_t{1});
+    return out;
   });
-  EXPECT_EQ(during, "");
-  EXPECT_EQ(KeyValueStore::openFile(file)->getInt("Level"), 7) << "the file kept its last good value";
-}
-
-TEST(KeyValueStore, ValuesThatAreNotIntegersCountAsAbsentWithOneErrorPerKey) {
-  TempDir dir;
-  const fs::path file = dir.path / "store.sqlite";
-  struct Case {
-    const char* key;
-    const char* value;  // an SQL literal
-    const char* said;
-  };
-  const Case cases[] = {
-      {"Level", "'three'", "holds the text 'three' under 'Level'"},
-      {"Sound", "NULL", "holds NULL under 'Sound'"},
-      {"Haptic", "x'0102'", "holds a blob of 2 bytes under 'Haptic'"},
-      {"Money", "99999999999", "holds 99999999999, outside the 32-bit integer range under 'Money'"},
-      {"Tutorial", "1.5", "holds the number 1.5 under 'Tutorial'"},
-  };
-  {
-    // A table as another version of the game might have made it, without the NOT NULL.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    std::string sql = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER); INSERT INTO kv VALUES ('Good', 4)";
-    for (const Case& c : cases) sql += std::string(", ('") + c.key + "', " + c.value + ")";
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  }
-  CaptureSink log;
-  auto store = KeyValueStore::openFile(file);
-  EXPECT_EQ(store->getInt("Good"), 4);
-  for (int pass = 0; pass < 2; ++pass)
-    for (const Case& c : cases) {
-      EXPECT_FALSE(store->hasKey(c.key)) << c.key;
-      EXPECT_EQ(store->getInt(c.key), 0) << c.key;
-    }
-  const std::vector<std::string> errors = log.errors();
-  ASSERT_EQ(errors.size(), std::size(cases)) << ::testing::PrintToString(errors);
-  for (std::size_t i = 0; i < errors.size(); ++i) {
-    EXPECT_NE(errors[i].find(cases[i].said), std::string::npos) << errors[i];
-    EXPECT_NE(errors[i].find("its default is used"), std::string::npos) << errors[i];
-  }
-  // The next write replaces the value for good.
-  store->setInt("Level", 2);
-  EXPECT_TRUE(store->hasKey("Level"));
-  EXPECT_EQ(KeyValueStore::openFile(file)->getInt("Level"), 2);
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(KeyValueStore::openFile(file)->getInt("Level"), 9) << "the run was written back";
 }
 
 TEST(KeyValueStore, AnotherProgramsDatabaseIsMovedAsideWithoutATableOfOurs) {
@@ -426,39 +396,6 @@ TEST(KeyValueStore, ACopyReadsTheFileAndNeverWritesIt) {
   EXPECT_FALSE(KeyValueStore::openCopy(dir.path / "none.sqlite")->hasKey("Level"));
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
   EXPECT_FALSE(fs::exists(dir.path / "none.sqlite"));
-}
-
-TEST(KeyValueStore, TextsAreKeptBesideTheIntegersAndSurviveReopening) {
-  TempDir dir;
-  const fs::path file = dir.path / "store.sqlite";
-  const std::string large(200000, 'x');
-  const std::string odd = "x'); DROP TABLE kv_text; --";
-  {
-    CaptureSink log;
-    auto store = KeyValueStore::openFile(file);
-    EXPECT_EQ(store->getText("Saved"), std::nullopt);
-    store->setInt("Saved", 3);
-    store->setText("Saved", "first");
-    store->setText("Saved", "{\"Level\": 3, \"Name\": \"ü\"}");
-    store->setText("Large", large);
-    store->setText(odd, "");
-    store->setText("Gone", "soon");
-    store->eraseText("Gone");
-    store->eraseText("Never there");
-    // The integer of the same name is another value.
-    EXPECT_EQ(store->getInt("Saved"), 3);
-    store->sync();
-    EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
-  }
-  auto store = KeyValueStore::openFile(file);
-  EXPECT_EQ(store->getText("Saved"), "{\"Level\": 3, \"Name\": \"ü\"}");
-  EXPECT_EQ(store->getText("Large"), large);
-  EXPECT_EQ(store->getText(odd), "");
-  EXPECT_EQ(store->getText("Gone"), std::nullopt);
-  EXPECT_EQ(store->getInt("Saved"), 3);
-  store->eraseText("Saved");
-  EXPECT_EQ(store->getText("Saved"), std::nullopt);
-  EXPECT_EQ(store->getInt("Saved"), 3) << "erasing a text left the integer of its name alone";
 }
 
 // The value a writer sets in its round n: its number, then a body whose length and letters follow
@@ -520,38 +457,6 @@ TEST(KeyValueStore, AKillAtAnyMomentOfATextSetLeavesTheOldValueOrTheNewOne) {
   EXPECT_GT(lastSeen, 12) << "the writer hardly ran: the kills tested little";
 }
 
-TEST(KeyValueStore, AValueThatIsNotTextCountsAsNoTextWithOneError) {
-  TempDir dir;
-  const fs::path file = dir.path / "store.sqlite";
-  KeyValueStore::openFile(file)->setText("Good", "kept");
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    // The table as another version of the game might have made it, without the NOT NULL.
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE t AS SELECT * FROM kv_text; DROP TABLE kv_text; "
-                           "CREATE TABLE kv_text (key TEXT PRIMARY KEY NOT NULL, value TEXT); "
-                           "INSERT INTO kv_text SELECT * FROM t; DROP TABLE t; "
-                           "INSERT INTO kv_text VALUES ('Blob', x'0102'), ('Null', NULL)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  }
-  CaptureSink log;
-  auto store = KeyValueStore::openFile(file);
-  EXPECT_EQ(store->getText("Good"), "kept");
-  for (int pass = 0; pass < 2; ++pass) {
-    EXPECT_EQ(store->getText("Blob"), std::nullopt);
-    EXPECT_EQ(store->getText("Null"), std::nullopt);
-  }
-  ASSERT_EQ(log.errors().size(), 2u);
-  EXPECT_NE(log.errors()[0].find("holds a blob of 2 bytes under the text 'Blob'"), std::string::npos) << log.errors()[0];
-  EXPECT_NE(log.errors()[1].find("holds NULL under the text 'Null'"), std::string::npos) << log.errors()[1];
-  store->setText("Blob", "text now");
-  EXPECT_EQ(store->getText("Blob"), "text now");
-}
-
 TEST(KeyValueStore, AStoreOfIntegersAloneTakesTextsAndKeepsItsIntegers) {
   TempDir dir;
   const fs::path file = dir.path / "store.sqlite";
@@ -577,30 +482,6 @@ TEST(KeyValueStore, AStoreOfIntegersAloneTakesTextsAndKeepsItsIntegers) {
   EXPECT_EQ(store->getText("Saved"), "on level 11");
   EXPECT_TRUE(log.entries().empty()) << log.entries().front().message;
   EXPECT_TRUE(asideFiles(dir.path, file).empty());
-}
-
-TEST(KeyValueStore, ATextSetOnAFullDiskGoesOnInMemoryWithOneError) {
-  TempDir dir;
-  const fs::path file = dir.path / "store.sqlite";
-  KeyValueStore::openFile(file)->setText("State", "before");
-  const std::string report = inChild([&] {
-    CaptureSink log;
-    auto store = KeyValueStore::openFile(file);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_FSIZE, &none);
-    store->setText("State", std::string(20000, 'n'));
-    store->setText("State", "after");
-    std::string out = expectEq("text", store->getText("State"), std::optional<std::string>("after"));
-    out += expectEq("store in memory", store->path().empty(), true);
-    const std::vector<std::string> errors = log.errors();
-    out += expectEq("errors", errors.size(), std::size_t{1});
-    if (!errors.empty() && errors[0].find("could not write the text 'State' (20000 bytes)") == std::string::npos)
-      out += "the error does not say what failed: " + errors[0] + "\n";
-    return out;
-  });
-  EXPECT_EQ(report, "");
-  EXPECT_EQ(KeyValueStore::openFile(file)->getText("State"), "before") << "the file kept its last good text";
 }
 
 TEST(UserFolderLock, OneHolderAtATimeAcrossProcessesAndTheSecondLearnsWho) {
@@ -630,6 +511,53 @@ TEST(UserFolderLock, OneHolderAtATimeAcrossProcessesAndTheSecondLearnsWho) {
   EXPECT_FALSE(nowhere.held());
   EXPECT_FALSE(nowhere.takenByAnother());
   EXPECT_NE(nowhere.problem().find("No such file or directory"), std::string::npos) << nowhere.problem();
+}
+
+TEST(UserFolderLock, ALockFileThatIsALinkOrNoRegularFileIsRefusedAndNothingElseIsWritten) {
+  TempDir dir;
+  const fs::path lock = dir.path / UserFolderLock::kFileName;
+  const fs::path elsewhere = dir.path / "someone-elses.txt";
+  writeAll(elsewhere, "a file that is not the game's\n");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, lock); }, "is a symbolic link"},
+      {"a dangling link", [&] { fs::create_symlink(dir.path / "nowhere" , lock); }, "is a symbolic link"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
+      {"a folder", [&] { fs::create_directory(lock); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(lock);
+    c.make();
+    UserFolderLock taken(dir.path);
+    EXPECT_FALSE(taken.held());
+    EXPECT_FALSE(taken.takenByAnother());
+    EXPECT_NE(taken.problem().find(c.said), std::string::npos) << taken.problem();
+    EXPECT_EQ(readAll(elsewhere), "a file that is not the game's\n") << "the link led the write elsewhere";
+    EXPECT_FALSE(fs::exists(dir.path / "nowhere")) << "the dangling link's target was created";
+  }
+  fs::remove_all(lock);
+}
+
+TEST(UserFolderLock, WhatTheHoldersFileSaysIsQuotedEscapedUnlessItIsAProcessId) {
+  TempDir dir;
+  const fs::path lock = dir.path / UserFolderLock::kFileName;
+  writeAll(lock, "\x1b[31mred\nrm -rf /\x07");
+  // Another program holds the file's lock without writing its id into it.
+  const int fd = open(lock.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  UserFolderLock second(dir.path);
+  EXPECT_TRUE(second.takenByAnother());
+  EXPECT_NE(second.problem().find("is held by another process (the file holds '\\x1b[31mred\\nrm -rf /\\x07')"),
+            std::string::npos)
+      << second.problem();
+  EXPECT_EQ(second.problem().find('\n'), std::string::npos);
+  close(fd);
 }
 
 }  // namespace

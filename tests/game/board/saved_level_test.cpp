@@ -73,4 +73,43 @@ TEST(SavedLevel, ADamagedTextIsRefusedWithWhatIsWrongAndWhere) {
   }
 }
 
+
+// Texts no game writes, which an attack or a broken disk can leave: reading them must stay bounded
+// (no recursion as deep as the text nests, no message as long as the text), so that the game starts.
+TEST(SavedLevel, ATextNestedDeepOrVeryLongIsRefusedWithAShortMessageQuotingItsStart) {
+  const std::string good = Sample().ToText();
+  const auto nested = [](std::size_t depth, const std::string& at) {
+    return "{\"Version\":" + (at == "Version" ? std::string(depth, '[') + std::string(depth, ']') : "1") +
+           ",\"Board\":" + (at == "Board" ? std::string(depth, '[') + std::string(depth, ']') : "[]") + "}";
+  };
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a Version nested 70,000 deep", nested(70000, "Version"), "it nests deeper than 8 levels"},
+      {"a Board nested 70,000 deep", nested(70000, "Board"), "it nests deeper than 8 levels"},
+      {"nested 10,000 deep and cut", std::string(10000, '['), "it nests deeper than 8 levels"},
+      {"an unclosed string of a megabyte", "{\"File\": \"" + std::string(1000000, 'x'), "it is not JSON"},
+      {"over a megabyte", good + std::string(1 << 20, ' '), "bytes, more than the 1048576 a saved level may have"},
+      {"a Version that is a list", "{\"Version\": [1, [2, [3]]]}", "its Version is a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = ReadSavedLevel(c.text);
+    EXPECT_FALSE(read.level.has_value());
+    EXPECT_NE(read.problem.find(c.said), std::string::npos) << read.problem.substr(0, 300);
+    EXPECT_LT(read.problem.size(), 400u) << read.problem.substr(0, 300);
+    EXPECT_NE(read.problem.find("; it begins '"), std::string::npos) << read.problem.substr(0, 300);
+  }
+  // The quote is escaped: a line break or a control byte in the text does not reach the log as such.
+  const auto read = ReadSavedLevel("\n\x01\x7f\xc3\xbc not json");
+  EXPECT_NE(read.problem.find("it begins '\\n\\x01\\x7f\\xc3\\xbc not json'"), std::string::npos) << read.problem;
+  // A text at the size and nesting the game writes for a large board still reads.
+  SavedLevel large = Sample();
+  for (int i = 0; i < 900; ++i) large.Board.push_back(SavedStack{i, {i, i + 1, i + 2, i + 3, i + 4, i + 5, i + 6, i + 7, i + 8}, true});
+  EXPECT_TRUE(ReadSavedLevel(large.ToText()).level.has_value());
+}
+
 }  // namespace

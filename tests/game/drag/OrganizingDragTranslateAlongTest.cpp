@@ -178,7 +178,8 @@ TEST_F(FollowerTest, NoCameraLogsTheErrorWithThePieceAndLeavesItAlone) {
   te.frames(3);
   EXPECT_EQ(position(), start);
   EXPECT_EQ(follower->deltaDifference2, glm::vec2(0.0f));
-  ASSERT_EQ(log.errors().size(), 2u);  // once per frame of movement
+  // Both frames of movement fail; the error is written for the first and the second is counted.
+  ASSERT_EQ(log.errors().size(), 1u);
   EXPECT_EQ(log.errors()[0],
             "Failed to find camera. Either tag your cameras MainCamera, or set one in this component.");
   EXPECT_EQ(log.entries().front().context, "Piece");

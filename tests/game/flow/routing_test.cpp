@@ -220,9 +220,11 @@ TEST_F(RoutingTest, PlayerChoicesClimbCrossAndDescendToTheBoard) {
   }
 }
 
-TEST_F(RoutingTest, LevelFailedStopsAtTheGameManagerAndShowsOnTheUISide) {
+TEST_F(RoutingTest, LevelFailedCrossesFromTheGameManagerAndShowsOnTheUISide) {
+  // The board sends it upward when the level can no longer be won.
   game->Receive(EventLevelFailed{});
-  EXPECT_EQ(journal, (Journal{"Game:EventLevelFailed"}));
+  EXPECT_EQ(journal, (Journal{"Game:EventLevelFailed", "App:EventLevelFailed", "UI:EventLevelFailed",
+                              "GamePlay:EventLevelFailed", "Fail:EventLevelFailed", "Win:EventLevelFailed"}));
   journal.clear();
   ui->Receive(EventLevelFailed{});
   EXPECT_EQ(journal, (Journal{"UI:EventLevelFailed", "GamePlay:EventLevelFailed", "Fail:EventLevelFailed",

@@ -91,8 +91,9 @@ TEST_F(BadDataTest, BrokenLevelFilesGiveNoRecordOrSayWhatIsWrongAndWhere) {
       {"LevelData an object", R"({"Type": 1, "FullSlots": [], "LevelData": {"0": [3, 0]}})", "no record"},
       {"stack of strings", R"({"Type": 1, "FullSlots": [], "LevelData": [["3", "0"]]})", "no record"},
       {"FullSlots null", R"({"Type": 1, "FullSlots": null, "LevelData": [[3, 0]]})", "no record"},
-      {"missing Type", R"({"FullSlots": [], "LevelData": [[3, 0]]})", "no record"},
-      {"missing FullSlots", R"({"Type": 1, "LevelData": [[3, 0]]})", "no record"},
+      // An absent key leaves its field as a new record has it.
+      {"missing Type", R"({"FullSlots": [], "LevelData": [[3, 0]]})", "valid"},
+      {"missing FullSlots", R"({"Type": 1, "LevelData": [[3, 0]]})", "valid"},
       {"negative Type", R"({"Type": -1, "FullSlots": [], "LevelData": [[3, 0]]})", "no record"},
       {"huge Type", R"({"Type": 4294967296, "FullSlots": [], "LevelData": [[3, 0]]})", "no record"},
       {"huge target", R"({"Type": 1, "FullSlots": [], "LevelData": [[3, 1e12]]})", "no record"},

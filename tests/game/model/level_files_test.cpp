@@ -93,7 +93,6 @@ TEST_F(LevelFilesTest, MissingEmptyAndMalformedLevelFilesGiveNoRecordSilently) {
       {"array", "[1, 2]"},
       {"Type a string", R"({"Type": "0", "FullSlots": [], "LevelData": []})"},
       {"list of numbers", R"({"Type": 0, "FullSlots": [1, 2], "LevelData": []})"},
-      {"missing LevelData", R"({"Type": 0, "FullSlots": []})"},
       {"huge number", R"({"Type": 0, "FullSlots": [], "LevelData": [[1, 99999999999]]})"},
       {"huge float", R"({"Type": 1e40, "FullSlots": [], "LevelData": []})"},
       {"negative Type", R"({"Type": -1, "FullSlots": [], "LevelData": [[1, 0]]})"},
@@ -103,6 +102,17 @@ TEST_F(LevelFilesTest, MissingEmptyAndMalformedLevelFilesGiveNoRecordSilently) {
     write("LevelData_0005.json", text);
     EXPECT_FALSE(model.GetLevelData(5)) << what;
   }
+  // A key that is absent leaves its list empty; the board refuses a level whose keys give no stacks.
+  write("LevelData_0005.json", R"({"Type": 4, "LevelData": [[1, 0]]})");
+  const auto noFullSlots = model.GetLevelData(5);
+  ASSERT_TRUE(noFullSlots);
+  EXPECT_EQ(noFullSlots->Type, 4);
+  EXPECT_TRUE(noFullSlots->FullSlots.empty());
+  EXPECT_EQ(noFullSlots->LevelData, (std::vector<std::vector<int>>{{1, 0}}));
+  write("LevelData_0005.json", R"({"Type": 2})");
+  const auto noLists = model.GetLevelData(5);
+  ASSERT_TRUE(noLists);
+  EXPECT_TRUE(noLists->FullSlots.empty() && noLists->LevelData.empty());
   EXPECT_TRUE(log.errors().empty());
   EXPECT_TRUE(log.warnings().empty());
 }

@@ -137,6 +137,14 @@ TEST(LevelDataValidation, ALevelIsWonOnlyWhenEveryCellGetsNinePiecesAndMoreIsAWa
       {"too many for one cell", {Nine(3)}, with(NineForEveryCellBut({3}), {{1, 2, 3, 3}}), std::nullopt,
        file + "more than 9 pieces go to a cell (cell 3 gets 12); a cell completes with 9, so the rest are left over "
               "on the spawn slots"},
+      {"too many, but stacks that make no nine", {{1, 2, 3, 4, 5, 0}}, with(NineForEveryCellBut({0}), {{6, 7, 0}, {8, 9, 3, -0}}),
+       file + "target cell 0 gets 10 pieces, but no choice of its stacks makes exactly 9 (5 from the start, stacks of "
+              "2, 3 to deal), so the level cannot be won",
+       std::nullopt},
+      {"a spare, and stacks that make nine without it", {{1, 2, 3, 4, 5, 0}},
+       with(NineForEveryCellBut({0}), {{6, 0}, {6, 7, 8, 9, 0}}), std::nullopt,
+       file + "more than 9 pieces go to a cell (cell 0 gets 10); a cell completes with 9, so the rest are left over on "
+              "the spawn slots"},
       {"too many for every cell", {}, with(NineForEveryCellBut({}), NineForEveryCellBut({})), std::nullopt,
        file + "more than 9 pieces go to a cell (cell 0 gets 18, cell 1 gets 18, cell 2 gets 18, cell 3 gets 18, cell 4 "
               "gets 18, cell 5 gets 18, cell 6 gets 18, cell 7 gets 18 and 4 more cells); a cell completes with 9, so "
@@ -149,6 +157,22 @@ TEST(LevelDataValidation, ALevelIsWonOnlyWhenEveryCellGetsNinePiecesAndMoreIsAWa
     EXPECT_EQ(loads.problem, c.problem) << c.what;
     EXPECT_EQ(loads.warning, c.warning) << c.what;
   }
+}
+
+TEST(LevelDataValidation, ACellCanBeCompletedWhenSomeOfItsStacksMakeExactlyNineWithWhatStandsOnIt) {
+  struct Case {
+    int onCell;
+    std::vector<int> stacks;
+    bool canMakeNine;
+  };
+  const Case cases[] = {
+      {0, {9}, true},       {0, {5, 5}, false},   {5, {1, 4}, true},     {6, {4}, false},  {9, {}, true},
+      {9, {1}, true},       {10, {}, false},      {12, {1, 2}, false},   {0, {}, false},   {3, {2, 2, 2}, true},
+      {3, {4, 4}, false},   {1, {7, 1, 8}, true}, {0, {1, 2, 3, 3}, true}, {8, {2, 3}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LevelDataValidation::CanMakeNine(c.onCell, c.stacks), c.canMakeNine)
+        << c.onCell << " on the cell, stacks " << ::testing::PrintToString(c.stacks);
 }
 
 TEST(LevelDataValidation, CellLoadsOfAHugeBoardNeedNoTableOfItsCells) {

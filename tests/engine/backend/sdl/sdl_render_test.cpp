@@ -131,6 +131,21 @@ TEST(SdlRender, ACaptureReadsBackTheNextFrameDrawnAndOnlyThatOne) {
 
 // The app going to the background reaches the engine at once, while the backend handles the event
 // (before it would pause), and once however many of the system's events say so.
+TEST(SdlWindow, AWindowBeyondTheLargestDrawingBufferIsMadeSmallerOfTheSameShapeWithAWarning) {
+  engine::CaptureSink log;
+  MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(16384, 16));
+  EXPECT_EQ(backend->screenSize(), glm::ivec2(8192, 8));
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("a window of 16384 x 16 pixels is more than the game draws (at most 8192 a side); "
+                                   "it is made 8192 x 8 instead"),
+            std::string::npos)
+      << log.warnings()[0];
+  // And a frame of it draws.
+  engine::Engine engine(*backend, engineOptions());
+  engine.runFrame();
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
 TEST(SdlLifecycle, TheEngineHearsOfEachTripToTheBackgroundOnceAndAtOnce) {
   MAKE_BACKEND_OR_SKIP(backend, glm::ivec2(90, 160));
   engine::Engine engine(*backend, engineOptions());

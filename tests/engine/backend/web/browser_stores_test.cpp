@@ -1,6 +1,6 @@
 // The browser build's store and analytics log over text storage (the page's localStorage there,
-// memory here): values under their prefix, bad values treated as the native store treats them, a
-// full storage that the store leaves for memory without losing the run's progress.
+// memory here), in what is their own: the keys their values live under, a NUL the page cannot keep,
+// the log's entries. The contract both stores keep is in tests/engine/store/store_contract_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -21,102 +21,28 @@ using engine::ProgressionStatus;
 
 constexpr const char* kPrefix = "picstack.store.";
 
-TEST(BrowserKeyValueStore, KeepsEachValueAsTextUnderItsPrefixAndReadsItBack) {
+TEST(BrowserKeyValueStore, KeepsEachValueAsTextUnderItsPrefixBesideOthersOfThePage) {
   auto storage = std::make_shared<MemoryTextStorage>();
   storage->set("other.Level", "7");  // the page's storage is shared with others
   BrowserKeyValueStore store(storage, kPrefix);
-  EXPECT_FALSE(store.hasKey("Level"));
-  EXPECT_EQ(store.getInt("Level"), 0);
   store.setInt("Level", 12);
   store.setInt("Money", -2147483647 - 1);
-  store.setInt("TotalMoneyCount", 2147483647);
+  store.setText("LevelInProgress", "{}");
   EXPECT_EQ(storage->get("picstack.store.Level"), "12");
+  EXPECT_EQ(storage->get("picstack.store.Money"), "-2147483648");
+  EXPECT_EQ(storage->get("picstack.store-text.LevelInProgress"), "{}");
   EXPECT_EQ(storage->get("other.Level"), "7");
-  // Another store over the same storage (the page reloaded) reads what was written.
-  BrowserKeyValueStore reopened(storage, kPrefix);
-  EXPECT_TRUE(reopened.hasKey("Level"));
-  EXPECT_EQ(reopened.getInt("Level"), 12);
-  EXPECT_EQ(reopened.getInt("Money"), -2147483647 - 1);
-  EXPECT_EQ(reopened.getInt("TotalMoneyCount"), 2147483647);
-  EXPECT_TRUE(reopened.path().empty());
+  EXPECT_TRUE(store.path().empty());
 }
 
-TEST(BrowserKeyValueStore, AValueNotWrittenAsTheStoreWritesIntegersCountsAsAbsentWithOneErrorUntilReplaced) {
-  for (const char* bad : {"", "abc", "1.5", "007", "-0", " 1", "1 ", "+1", "0x10", "2147483648", "-2147483649",
-                          "99999999999999999999", "1e3"}) {
-    SCOPED_TRACE(std::string("stored text '") + bad + "'");
-    auto storage = std::make_shared<MemoryTextStorage>();
-    storage->set("picstack.store.Level", bad);
-    BrowserKeyValueStore store(storage, kPrefix);
-    engine::CaptureSink log;
-    EXPECT_FALSE(store.hasKey("Level"));
-    EXPECT_EQ(store.getInt("Level"), 0);
-    ASSERT_EQ(log.errors().size(), 1u) << "once, however often it is read";
-    EXPECT_NE(log.errors()[0].find("under 'picstack.store.Level', which is not a 32-bit integer"), std::string::npos)
-        << log.errors()[0];
-    store.setInt("Level", 3);
-    EXPECT_EQ(store.getInt("Level"), 3);
-    EXPECT_EQ(log.errors().size(), 1u);
-  }
-}
-
-TEST(BrowserKeyValueStore, AStorageThatRefusesAWriteLeavesTheRunInMemoryWithEverythingItHeld) {
+TEST(BrowserKeyValueStore, RefusesATextWithANulCharacterWhichThePageCannotKeepWhole) {
   auto storage = std::make_shared<MemoryTextStorage>();
   BrowserKeyValueStore store(storage, kPrefix);
-  store.setInt("Level", 4);
-  store.setInt("Tutorial", 1);
-  storage->refuseWrites(true);  // the quota is full
   engine::CaptureSink log;
-  store.setInt("Level", 5);
-  store.setInt("Money", 10);
-  ASSERT_EQ(log.errors().size(), 1u) << "said once";
-  EXPECT_NE(log.errors()[0].find("progress is kept in memory for this run only"), std::string::npos);
-  EXPECT_EQ(store.getInt("Level"), 5) << "the run moves forward";
-  EXPECT_EQ(store.getInt("Tutorial"), 1) << "what was stored goes along";
-  EXPECT_EQ(store.getInt("Money"), 10);
-  EXPECT_EQ(storage->get("picstack.store.Level"), "4") << "the page's storage keeps its last good value";
-  EXPECT_EQ(store.storage().name(), "memory");
-}
-
-TEST(BrowserKeyValueStore, KeepsTextsApartFromTheIntegersAndErasesThemAlone) {
-  auto storage = std::make_shared<MemoryTextStorage>();
-  BrowserKeyValueStore store(storage, kPrefix);
-  EXPECT_EQ(store.getText("LevelInProgress"), std::nullopt);
-  store.setInt("LevelInProgress", 5);
-  const std::string record = R"({"level": 3, "cells": ["é", "ü"]})";
-  store.setText("LevelInProgress", record);
-  store.setText("Empty", "");
-  EXPECT_EQ(storage->get("picstack.store-text.LevelInProgress"), record);
-  BrowserKeyValueStore reopened(storage, kPrefix);
-  EXPECT_EQ(reopened.getText("LevelInProgress"), record);
-  EXPECT_EQ(reopened.getText("Empty"), "");
-  EXPECT_EQ(reopened.getInt("LevelInProgress"), 5);
-  reopened.eraseText("LevelInProgress");
-  reopened.eraseText("NeverSet");
-  EXPECT_EQ(reopened.getText("LevelInProgress"), std::nullopt);
-  EXPECT_EQ(reopened.getInt("LevelInProgress"), 5) << "the integer of the same name stays";
-  engine::CaptureSink log;
-  reopened.sync();
-  reopened.setText("Broken", std::string("a\0b", 3));
-  EXPECT_EQ(reopened.getText("Broken"), std::nullopt) << "a text the page could not keep whole is not kept at all";
+  store.setText("Broken", std::string("a\0b", 3));
+  EXPECT_EQ(store.getText("Broken"), std::nullopt) << "a text the page could not keep whole is not kept at all";
   ASSERT_EQ(log.errors().size(), 1u);
   EXPECT_NE(log.errors()[0].find("holds a NUL character"), std::string::npos);
-}
-
-TEST(BrowserKeyValueStore, AFullStorageTakesTheTextsIntoMemoryToo) {
-  auto storage = std::make_shared<MemoryTextStorage>();
-  BrowserKeyValueStore store(storage, kPrefix);
-  store.setText("LevelInProgress", "saved");
-  store.setInt("Level", 2);
-  storage->refuseWrites(true);
-  engine::CaptureSink log;
-  store.eraseText("LevelInProgress");
-  EXPECT_EQ(store.getText("LevelInProgress"), std::nullopt);
-  EXPECT_EQ(store.getInt("Level"), 2);
-  store.setText("Other", "kept");
-  EXPECT_EQ(store.getText("Other"), "kept");
-  EXPECT_EQ(log.errors().size(), 1u);
-  EXPECT_EQ(storage->get("picstack.store-text.LevelInProgress"), "saved");
 }
 
 TEST(BrowserKeyValueStore, EachStoreFileKeepsItsValuesUnderItsFolderAndName) {
@@ -169,17 +95,22 @@ TEST(BrowserAnalyticsStore, EntriesThatAreNoEventsAreLoggedAndLeftOut) {
   EXPECT_EQ(capture.errors().size(), 4u);
 }
 
-TEST(BrowserAnalyticsStore, AnEventTheStorageRefusesIsReportedAsLost) {
+TEST(BrowserAnalyticsStore, ALogOfNoGroupKeepsARefusedEventInMemoryAndWritesItWhenTheStorageTakesItAgain) {
   auto storage = std::make_shared<MemoryTextStorage>();
   BrowserAnalyticsStore log(storage, "picstack.analytics.");
   storage->refuseWrites(true);
   engine::CaptureSink capture;
-  EXPECT_FALSE(log.append(event(ProgressionStatus::Start, "LevelID 00003", 0.0)));
+  EXPECT_TRUE(log.append(event(ProgressionStatus::Start, "LevelID 00003", 0.0)));
+  EXPECT_TRUE(log.append(event(ProgressionStatus::Complete, "LevelID 00003", 0.0)));
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_NE(capture.errors()[0].find("'LevelID 00003' could not be written"), std::string::npos);
+  EXPECT_TRUE(storage->keys("picstack.analytics.").empty());
   storage->refuseWrites(false);
   EXPECT_TRUE(log.append(event(ProgressionStatus::Start, "LevelID 00004", 0.0)));
-  ASSERT_EQ(log.events().size(), 1u);
+  EXPECT_EQ(storage->keys("picstack.analytics.").size(), 3u);
+  BrowserAnalyticsStore reopened(storage, "picstack.analytics.");
+  ASSERT_EQ(reopened.events().size(), 3u);
+  EXPECT_EQ(reopened.events()[2].id, "LevelID 00004");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/render/texture.h"
 #include "game/drag/DemonstrationNotice.h"
-#include "tests/scenes/touch_fixture.h"
+#include "tests/game/drag/touch_fixture.h"
 #include "tests/support/contrast.h"
 #include "tests/support/ease_curves.h"
 

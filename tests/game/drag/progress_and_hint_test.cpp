@@ -14,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/model/GameModel.h"
 #include "scenes/play/player_bot.h"
-#include "tests/scenes/touch_fixture.h"
+#include "tests/game/drag/touch_fixture.h"
 #include "tests/support/ease_curves.h"
 
 namespace {

@@ -41,6 +41,8 @@ std::string helpText() {
          "  --msaa N          draw the scene with N samples per pixel (0: no multisampling; at most 16, or what\n"
          "                    the GPU allows); default: none on a software rasteriser, else 4, fewer while\n"
          "                    frames run over budget\n"
+         "  --draw-whole      draw every frame whole and present it, also one that shows nothing new (by\n"
+         "                    default a frame at rest presents nothing, and what stands still is drawn once)\n"
          "  --autoplay N      a scripted player plays N levels through its finger, then exits; headless it\n"
          "                    prints a line per level and exits 0 only when all N were won\n"
          "  --picture FILE    play a level made from the picture FILE (PNG or JPEG) first, then go on with the\n"
@@ -71,6 +73,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (arg == "--version") {
       o.version = true;
+    } else if (arg == "--draw-whole") {
+      o.drawWhole = true;
     } else if (arg == "--frames") {
       if (!value(v)) break;
       if (!parseCount(v, o.frames)) {

@@ -24,6 +24,8 @@ struct Options {
   std::optional<int> autoplay;
   // --msaa N: samples per pixel of the scene (0: none); nothing: chosen for the GPU.
   std::optional<int> msaa;
+  // --draw-whole: every frame is drawn whole and presented, also one that shows nothing new.
+  bool drawWhole = false;
   // --picture FILE: a level made from that picture is played first; --board ROWSxCOLUMNS: its board.
   std::optional<std::filesystem::path> picture;
   std::optional<int> boardRows;

@@ -86,6 +86,8 @@ std::optional<int> runWindowed(const app::Options& options, const engine::Engine
   windowOptions.fixedStep = options.screenshot.has_value();
   windowOptions.hidden = options.screenshot.has_value();
   if (options.msaa) windowOptions.msaaSamples = *options.msaa;
+  windowOptions.stillLayer = !options.drawWhole;
+  windowOptions.drawAtRest = options.drawWhole;
   std::string why;
   if (std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::create(windowOptions, &why)) {
     engine::Engine engine(*window, engineOptions);

@@ -140,9 +140,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* picstack_probe() {
   return text.c_str();
 }
 
-// For the page's benchmark: the main-thread time of the last frames (up to 600), as JSON
-// {"frames": n, "medianMs": m, "p95Ms": p, "renderMs": r, "drawCalls": d}, where the last two are the
-// last frame's GL time and draw calls. The GPU's own work runs beside it in the browser.
+// For the page's benchmark and tests: the main-thread time of the last frames (up to 600), as JSON
+// {"frames": n, "medianMs": m, "p95Ms": p, "renderMs": r, "drawCalls": d, "engineFrames": e,
+// "drawnFrames": w, "restFrames": s}, where renderMs and drawCalls are the last drawn frame's GL time
+// and draw calls, and the last three count the engine's frames so far, those drawn with WebGL and
+// those that showed nothing new and drew nothing. The GPU's own work runs beside it in the browser.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* picstack_frame_stats() {
   static std::string text;
   if (!game) return "{}";
@@ -150,8 +152,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* picstack_frame_stats() {
   std::sort(ms.begin(), ms.end());
   const auto at = [&ms](double q) { return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
   const engine::RenderStats& stats = game->backend->renderStats();
-  text = fmt::format(R"({{"frames": {}, "medianMs": {:.3f}, "p95Ms": {:.3f}, "renderMs": {:.3f}, "drawCalls": {}}})", ms.size(),
-                     at(0.5), at(0.95), stats.renderMs, stats.drawCalls);
+  text = fmt::format(R"({{"frames": {}, "medianMs": {:.3f}, "p95Ms": {:.3f}, "renderMs": {:.3f}, "drawCalls": {}, )"
+                     R"("engineFrames": {}, "drawnFrames": {}, "restFrames": {}}})",
+                     ms.size(), at(0.5), at(0.95), stats.renderMs, stats.drawCalls, game->engine->time().frameCount(),
+                     stats.frames, stats.framesAtRest);
   return text.c_str();
 }
 

@@ -119,8 +119,9 @@ void Engine::userFilesWritten() const { backend_.userFilesWritten(); }
 //                     shake shows in the frame it happens
 //    7. destruction   objects and components destroyed during the frame are gone
 //    8. render        the engine builds the frame's draw list from the scene, its camera and the UI,
-//                     and hands it to the backend, which only draws it (skipped for a backend that
-//                     draws no frames)
+//                     says whether it shows anything new and what of it stands still, and hands it
+//                     to the backend, which only draws it, or presents nothing new when nothing
+//                     changed (skipped for a backend that draws no frames)
 //    9. end of frame  routines waiting for the end of the frame
 //   10. scene change  a load requested during the frame is carried out
 void Engine::runFrame() {
@@ -154,6 +155,7 @@ void Engine::buildFrame() {
   frameBuilder_->build(*this, *frame_);
   ui_->buildDrawList(frame_->ui);
   frame_->uiGroups = groupUiQuads(frame_->ui);
+  frameBuilder_->finish(*frame_);
   // A frame that would draw a file still on its way waits for it: the file is asked for first, and
   // what the frame would have put on the GPU goes with the next frame, which is drawn.
   frame_->waitingFor = filesOnTheirWay(*frame_, appData_);

@@ -4,7 +4,8 @@
 //     frame, on an emulated 4G link (40 ms, 9 Mbit/s each way, through the DevTools protocol);
 //   - what a second visit downloads (counted on the wire in front of the server);
 //   - Lighthouse 12's mobile Performance score and its metrics (its own simulated slow 4G);
-//   - the page's frame of level 15 at 2 and 3 device pixels per CSS pixel;
+//   - the page's frames of level 15 at 2 and 3 device pixels per CSS pixel: how many are drawn at
+//     rest, and what a drawn one costs with a stack carried;
 //   - the native build's frame of level 15 through SDL's offscreen driver, for comparison.
 // Options: --site DIR (default build-web/site), --server python (Python's http.server, which sends
 // no encodings and no cache headers, in place of tools/web/server.mjs), --runs N (4G loads, 3),
@@ -35,7 +36,6 @@ for (let args = process.argv.slice(2); args.length;) {
 const LINK = {offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8};
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))];
 const kb = (bytes) => `${(bytes / 1000).toFixed(0)} kB`;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -195,8 +195,10 @@ function cpuOf(browserPid, type) {
   return seconds;
 }
 
-// Level 15 standing still in the page: the browser's frame intervals, the CPU the frames cost, the
-// engine's frame time, and the drawing buffer's size.
+// Level 15 in the page: standing still, how many of the engine's frames are drawn at all (a frame at
+// rest draws nothing); then with a stack held and carried in circles, so that every frame is drawn,
+// the CPU a drawn frame costs in the browser's GPU process and the page's, the interval between them,
+// the engine's frame time, and the drawing buffer's size.
 async function webFrames(server, viewport) {
   const session = await launch([], {server});
   try {
@@ -206,30 +208,37 @@ async function webFrames(server, viewport) {
     };
     const game = await Game.open(session, {viewport, before});
     const probe = await game.waitUntilIdle(60000);
+    const frameStats = () => game.page.evaluate(() => JSON.parse(Module.ccall('picstack_frame_stats', 'string', [], [])));
+    const rest0 = await frameStats();
+    await game.frames(300);
+    const rest1 = await frameStats();
+    const still = {engine: rest1.engineFrames - rest0.engineFrames, drawn: rest1.drawnFrames - rest0.drawnFrames};
+
+    const stack = probe.stacks.find((s) => s.slot === 'spawn' && s.rests);
+    const fingers = await game.fingers();
+    const finger = await fingers.down(stack.at);
     const pid = session.browser.process().pid;
     const cpuBefore = {gpu: cpuOf(pid, 'gpu-process'), page: cpuOf(pid, 'renderer')};
-    const intervals = await game.page.evaluate(() => new Promise((resolve) => {
-      const seen = [];
-      let last = performance.now();
-      const step = (now) => {
-        seen.push(now - last);
-        last = now;
-        if (seen.length < 301) requestAnimationFrame(step);
-        else resolve(seen.slice(1));
-      };
-      requestAnimationFrame(step);
-    }));
-    const gpuMs = (cpuOf(pid, 'gpu-process') - cpuBefore.gpu) * 1000 / intervals.length;
-    const pageMs = (cpuOf(pid, 'renderer') - cpuBefore.page) * 1000 / intervals.length;
-    const stats = JSON.parse(await game.page.evaluate(() => Module.ccall('picstack_frame_stats', 'string', [], [])));
-    return {interval: median(intervals), intervalP95: quantile(intervals, 0.95), buffer: probe.screen, gpuMs, pageMs, ...stats};
+    const held0 = await frameStats();
+    const start = Date.now();
+    const steps = 180;
+    for (let i = 0; i < steps; ++i) {
+      const angle = (i / 30) * 2 * Math.PI;
+      await fingers.move(finger, [stack.at[0] + 40 * Math.cos(angle), stack.at[1] - 120 + 40 * Math.sin(angle)]);
+    }
+    const held1 = await frameStats();
+    const drawn = Math.max(1, held1.drawnFrames - held0.drawnFrames);
+    const gpuMs = (cpuOf(pid, 'gpu-process') - cpuBefore.gpu) * 1000 / drawn;
+    const pageMs = (cpuOf(pid, 'renderer') - cpuBefore.page) * 1000 / drawn;
+    const interval = (Date.now() - start) / drawn;
+    return {still, drawn, interval, buffer: probe.screen, gpuMs, pageMs, ...held1};
   } finally {
     await session.close();
   }
 }
 
-// The native build's frame of level 15 through SDL's offscreen driver: two screenshot runs of
-// different lengths, so that start-up and the PNG drop out.
+// The native build's frame of level 15 through SDL's offscreen driver, every frame drawn whole: two
+// screenshot runs of different lengths, so that start-up and the PNG drop out.
 function nativeFrames(width, height) {
   const exe = path.join(ROOT, 'build/picstack');
   if (!fs.existsSync(exe)) return null;
@@ -241,7 +250,7 @@ function nativeFrames(width, height) {
     const run = (frames) => {
       const start = process.hrtime.bigint();
       execFileSync(exe, ['--screenshot', path.join(user, 'shot.png'), '--frames', String(frames), '--size',
-                         `${width}x${height}`, '--user-dir', user], {env, stdio: 'ignore'});
+                         `${width}x${height}`, '--user-dir', user, '--draw-whole'], {env, stdio: 'ignore'});
       return Number(process.hrtime.bigint() - start) / 1e6;
     };
     const short = median([run(60), run(60), run(60)]);
@@ -273,10 +282,10 @@ try {
   }
   for (const [name, viewport] of [['390x844@2', PHONE], ['390x844@3', PHONE_3X]]) {
     const web = await webFrames(server, viewport);
-    say(`level 15 in the page, ${name}: drawing buffer ${web.buffer.join('x')}, CPU a frame ${web.gpuMs.toFixed(1)} ms ` +
-        `in the GPU process and ${web.pageMs.toFixed(1)} ms in the page's, frame interval median ${web.interval.toFixed(1)} ms ` +
-        `(p95 ${web.intervalP95.toFixed(1)}), engine frame on the main thread median ${web.medianMs.toFixed(2)} ms ` +
-        `(p95 ${web.p95Ms.toFixed(2)}), ${web.drawCalls} draw calls`);
+    say(`level 15 in the page, ${name}: drawing buffer ${web.buffer.join('x')}; standing still, ${web.still.drawn} of ` +
+        `${web.still.engine} engine frames drawn; a stack carried, CPU a drawn frame ${web.gpuMs.toFixed(1)} ms in the GPU ` +
+        `process and ${web.pageMs.toFixed(1)} ms in the page's, a frame every ${web.interval.toFixed(1)} ms, the engine's ` +
+        `frame on the main thread median ${web.medianMs.toFixed(2)} ms (p95 ${web.p95Ms.toFixed(2)}), ${web.drawCalls} draw calls`);
   }
 } finally {
   await server.close();

@@ -1,6 +1,8 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -29,6 +31,7 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::
   for (const MeshVertex& v : vertices_) {
     boundsMin_ = glm::min(boundsMin_, v.position);
     boundsMax_ = glm::max(boundsMax_, v.position);
+    shapeReach_ = std::max({shapeReach_, std::abs(v.shape.x), std::abs(v.shape.y)});
   }
 }
 

@@ -33,6 +33,9 @@ class Mesh {
   std::size_t triangleCount() const { return indices_.size() / 3; }
   glm::vec3 boundsMin() const { return boundsMin_; }
   glm::vec3 boundsMax() const { return boundsMax_; }
+  // How far an instanced form's vertices reach out along x and z per unit of its form parameters
+  // (MeshVertex::shape): 0 for an ordinary mesh, whose bounds above are all there is.
+  float shapeReach() const { return shapeReach_; }
   // Unique for the process: the renderer's upload cache keys on it.
   std::uint64_t id() const { return id_; }
 
@@ -52,6 +55,7 @@ class Mesh {
   std::vector<std::uint32_t> indices_;
   glm::vec3 boundsMin_{0.0f};
   glm::vec3 boundsMax_{0.0f};
+  float shapeReach_ = 0.0f;
   std::uint64_t id_;
   std::shared_ptr<const Mesh> form_;
   glm::vec2 formParameters_{0.0f};

@@ -15,103 +15,10 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderers.h"
+#include "engine/render/still_layer.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
-
-DrawCollector::DrawCollector(RenderFrame& frame, glm::vec3 cameraPosition, glm::quat cameraRotation,
-                             std::vector<std::string>& warnedShaders)
-    : frame_(frame), cameraPosition_(cameraPosition), cameraRotation_(cameraRotation), warnedShaders_(warnedShaders) {}
-
-float DrawCollector::depthOf(const glm::mat4& model) const {
-  return glm::dot(glm::vec3(model[3]) - cameraPosition_, frame_.cameraForward);
-}
-
-void DrawCollector::add(const std::shared_ptr<const Mesh>& mesh, ShaderKind shader, BlendMode blend, int sortingOrder,
-                        const std::shared_ptr<Texture>& texture, InstanceData instance) {
-  const BatchKey key{mesh->id(), static_cast<int>(shader), static_cast<int>(blend), sortingOrder};
-  if (!lastCandidates_ || key != lastKey_) {
-    lastKey_ = key;
-    lastCandidates_ = &open_[key];  // map nodes stay where they are as the map grows
-  }
-  std::vector<std::size_t>& candidates = *lastCandidates_;
-  // Opaque batches keep to one texture: drawn with a program that samples only that one (a software
-  // rasteriser pays, on every pixel, for each texture a program could pick). Blended ones share theirs
-  // across textures, so that their instances keep their order far to near.
-  const std::size_t textureLimit = blend == BlendMode::Opaque ? 1 : static_cast<std::size_t>(kMaxBatchTextures);
-  DrawBatch* batch = nullptr;
-  int slot = -1;
-  for (std::size_t index : candidates) {
-    DrawBatch& b = frame_.batches[index];
-    const auto it = std::find(b.textures.begin(), b.textures.end(), texture);
-    if (it != b.textures.end()) {
-      batch = &b;
-      slot = static_cast<int>(it - b.textures.begin());
-      break;
-    }
-    if (b.textures.size() < textureLimit) {
-      batch = &b;
-      slot = static_cast<int>(b.textures.size());
-      b.textures.push_back(texture);
-      break;
-    }
-  }
-  if (!batch) {
-    candidates.push_back(frame_.batches.size());
-    DrawBatch fresh;
-    fresh.mesh = mesh;
-    fresh.shader = shader;
-    fresh.blend = blend;
-    fresh.sortingOrder = sortingOrder;
-    fresh.textures.push_back(texture);
-    frame_.batches.push_back(std::move(fresh));
-    batch = &frame_.batches.back();
-    slot = 0;
-  }
-  instance.params.z = static_cast<float>(slot);
-  batch->instances.push_back(instance);
-}
-
-glm::mat4 DrawCollector::billboard(const glm::vec3& position, glm::vec2 size) const {
-  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(cameraRotation_) *
-         glm::scale(glm::mat4(1.0f), glm::vec3(size, 1.0f));
-}
-
-ShaderKind DrawCollector::shaderOf(const Material& material, const SceneObject& object) {
-  if (const std::optional<ShaderKind> kind = material.shaderKind()) return *kind;
-  if (std::find(warnedShaders_.begin(), warnedShaders_.end(), material.shader()) == warnedShaders_.end()) {
-    warnedShaders_.push_back(material.shader());
-    log::error(fmt::format("no shader is called '{}'; its renderers draw with \"lit\" (use one of lit, ghost, unlit, "
-                           "slot, neon, particle, sprite)",
-                           material.shader()),
-               &object);
-  }
-  return ShaderKind::Lit;
-}
-
-void DrawCollector::finish() {
-  for (DrawBatch& b : frame_.batches) {
-    float farthest = -1e30f, nearest = 1e30f;
-    for (const InstanceData& i : b.instances) {
-      const float depth = depthOf(i.model);
-      farthest = std::max(farthest, depth);
-      nearest = std::min(nearest, depth);
-    }
-    b.depth = b.blend == BlendMode::Opaque ? nearest : farthest;
-    if (b.blend != BlendMode::Opaque)
-      std::sort(b.instances.begin(), b.instances.end(),
-                [&](const InstanceData& x, const InstanceData& y) { return depthOf(x.model) > depthOf(y.model); });
-  }
-  // Opaque first, by sorting order and then near to far, so that what lies behind is mostly hidden
-  // by the time it is drawn and the GPU skips shading it; then the blended ones by sorting order, far
-  // to near.
-  std::stable_sort(frame_.batches.begin(), frame_.batches.end(), [](const DrawBatch& x, const DrawBatch& y) {
-    const bool xo = x.blend == BlendMode::Opaque, yo = y.blend == BlendMode::Opaque;
-    if (xo != yo) return xo;
-    if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-    return xo ? x.depth < y.depth : x.depth > y.depth;
-  });
-}
 
 glm::vec3 lightDirection() { return glm::normalize(glm::vec3(-0.45f, 0.85f, -0.3f)); }
 
@@ -123,6 +30,11 @@ void RenderFrame::clear() {
   uiGroups.clear();
   preloads.clear();
   waitingFor.clear();
+  atRest = false;
+  stillScene = stillFrom = stillUi = 0;
+  stillChanged.clear();
+  stillShadows = 0;
+  movingArea = {};
 }
 
 std::vector<std::string> filesOnTheirWay(const RenderFrame& frame, const AppData& appData) {
@@ -148,6 +60,21 @@ std::size_t RenderFrame::instanceCount() const {
   return n;
 }
 
+namespace {
+
+// Where the draws and shadows of the contributions outside the still layer touch the screen.
+void findMovingArea(const DrawCollector& collector, const std::vector<char>& still, RenderFrame& frame) {
+  const glm::mat4 viewProjection = frame.projection * frame.view;
+  for (std::size_t i = 0; i < collector.contributions().size(); ++i)
+    if (i >= still.size() || !still[i]) frame.movingArea.add(collector.rectOf(collector.contributions()[i], viewProjection, frame.screenSize));
+}
+
+}  // namespace
+
+FrameBuilder::FrameBuilder()
+    : collector_(std::make_unique<DrawCollector>(warnedShaders_)), still_(std::make_unique<StillLayer>()) {}
+FrameBuilder::~FrameBuilder() = default;
+
 void FrameBuilder::build(Engine& engine, RenderFrame& out) {
   out.clear();
   const glm::ivec2 screen = engine.screenSize();
@@ -164,16 +91,29 @@ void FrameBuilder::build(Engine& engine, RenderFrame& out) {
     out.clearColor = camera->backgroundColor;
     warnedNoCamera_ = false;
 
-    DrawCollector collector(out, camera->transform().position(), camera->transform().rotation(), warnedShaders_);
-    for (Renderer* renderer : engine.renderers().live())
-      if (renderer->isActiveAndEnabled()) renderer->collect(collector);
+    DrawCollector& collector = *collector_;
+    collector.begin(out, camera->transform().position(), camera->transform().rotation());
+    for (Renderer* renderer : engine.renderers().live()) {
+      if (!renderer->isActiveAndEnabled()) continue;
+      collector.beginRenderer(*renderer);
+      renderer->collect(collector);
+      collector.endRenderer();
+    }
+    still_->sortScene(collector, out, stillFlags_);
+    collector.place(stillFlags_);
     collector.finish();
-  } else if (!warnedNoCamera_ && !engine.renderers().live().empty()) {
+    if (out.stillScene != 0) findMovingArea(collector, stillFlags_, out);
+    return;
+  }
+  still_->sortNoScene(out);
+  if (!warnedNoCamera_ && !engine.renderers().live().empty()) {
     // A scene of only UI (the launch scene) needs no camera; renderers without one are a mistake.
     warnedNoCamera_ = true;
     log::warning("the scene has no active camera; only the UI is drawn (add a Camera component and mark it main)");
   }
 }
+
+void FrameBuilder::finish(RenderFrame& frame) { still_->sortUi(frame); }
 
 std::vector<UiDrawGroup> groupUiQuads(const UiDrawList& list) {
   std::vector<UiDrawGroup> groups;

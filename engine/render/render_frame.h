@@ -17,7 +17,16 @@
 // Contact shadows: every renderer whose mesh drops a shadow adds one soft square on the ground under its
 // footprint (RenderFrame::shadows). The GL side keeps the darkest shadow at each pixel, so the pieces
 // of one stack never darken the ground twice.
+//
+// Drawing what changes: the builder tells whether a frame shows just what the frame before it showed
+// (atRest: a backend then presents nothing new), and which of it has stood still for a while (the
+// still layer: the first stillInstances instances of each batch, the first stillShadows shadows, and
+// the UI when stillUi is set). A backend may draw the still layer once into a target of its own
+// and, while stillScene and stillUi stay the same, draw a frame as that target and then again only
+// where the rest can touch the screen (movingArea). Drawn either way, the picture is the same.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +35,7 @@
 
 #include "engine/core/color.h"
 #include "engine/render/mesh.h"
+#include "engine/render/screen_rect.h"
 #include "engine/render/shader_kind.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
@@ -33,7 +43,9 @@
 namespace engine {
 
 class AppData;
+class DrawCollector;
 class Engine;
+class StillLayer;
 
 constexpr float kCellPixels = 128.0f;
 // Towards the scene's light: from the upper left, a little in front of the board.
@@ -66,6 +78,8 @@ struct DrawBatch {
   // Distance along the camera's forward of the nearest instance (opaque batches) or the farthest one
   // (blended batches): what the batches are ordered by.
   float depth = 0.0f;
+  // How many of the instances, the first ones, are the still layer's (only opaque batches have any).
+  std::size_t stillInstances = 0;
 };
 
 // A run of consecutive UI quads drawn in one call, with the textures it binds.
@@ -99,6 +113,22 @@ struct RenderFrame {
   // browser's) shows nothing of such a frame, and its app runs no further frames until they are in.
   std::vector<std::string> waitingFor;
 
+  // Nothing on screen changed since the last frame built: the same camera, screen, draws, shadows and UI.
+  bool atRest = false;
+  // What the still layer holds: the same number, the same picture. 0: there is no still layer.
+  std::uint64_t stillScene = 0;
+  // The layer this one was made from (0: none), and where on screen the two differ: a target that
+  // holds stillFrom is drawn again only there to hold stillScene.
+  std::uint64_t stillFrom = 0;
+  std::vector<ScreenRect> stillChanged;
+  // The UI drawn into the still layer, named the same way; 0: the UI is drawn over it every frame.
+  std::uint64_t stillUi = 0;
+  // The shadows of the still layer: the first of `shadows`.
+  std::size_t stillShadows = 0;
+  // Where what is drawn outside the still layer (the UI aside), its shadows included, can touch the
+  // screen; empty without a still layer.
+  ScreenRect movingArea;
+
   void clear();
   // The draw calls executing this frame costs.
   // (The shadows take two: one to lay them down, one to darken the picture under them.)
@@ -107,14 +137,25 @@ struct RenderFrame {
 };
 
 // Gathers the scene's part of the frame: the main camera and the batches of every renderer that is
-// active and enabled. The UI's quads are added by the engine, whose UI service sits above rendering.
+// active and enabled, sorted into the still layer or not. The UI's quads are added by the engine,
+// whose UI service sits above rendering; finish() then judges the whole frame (RenderFrame::atRest,
+// stillUi). One builder makes one engine's frames, one after another.
 class FrameBuilder {
  public:
+  FrameBuilder();
+  ~FrameBuilder();
+  FrameBuilder(const FrameBuilder&) = delete;
+  FrameBuilder& operator=(const FrameBuilder&) = delete;
   void build(Engine& engine, RenderFrame& out);
+  // Once the frame's UI is in.
+  void finish(RenderFrame& frame);
 
  private:
   bool warnedNoCamera_ = false;
   std::vector<std::string> warnedShaders_;
+  std::unique_ptr<DrawCollector> collector_;  // kept from frame to frame with its buffers
+  std::unique_ptr<StillLayer> still_;
+  std::vector<char> stillFlags_;
 };
 
 // The names of the files on their way (AppData::coming) that the frame's textures come from.

@@ -92,6 +92,15 @@ std::vector<ProgressionEvent> Analytics::storedEvents() const {
   return store_ ? store_->events() : std::vector<ProgressionEvent>{};
 }
 
+std::optional<ProgressionStatus> Analytics::latestStatusOf(std::string_view progressionId) const {
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+    if (it->id == progressionId) return it->status;
+  const std::vector<ProgressionEvent> written = storedEvents();
+  for (auto it = written.rbegin(); it != written.rend(); ++it)
+    if (it->id == progressionId) return it->status;
+  return std::nullopt;
+}
+
 std::filesystem::path Analytics::filePath() const { return store_ ? store_->path() : std::filesystem::path(); }
 
 std::string Analytics::isoTime(std::chrono::system_clock::time_point time) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ class Analytics {
 
   // The events written so far, oldest first (held events are not written yet).
   std::vector<ProgressionEvent> storedEvents() const;
+  // The status of the latest event sent with that id, held ones included; nothing when none was.
+  std::optional<ProgressionStatus> latestStatusOf(std::string_view progressionId) const;
   // Events sent before initialize(), waiting for it.
   std::size_t heldCount() const { return held_.size(); }
   // The file the events go to; empty in memory or before initialize().

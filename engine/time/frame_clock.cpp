@@ -31,7 +31,12 @@ void FrameClock::beginFrame(double now) {
   last_ = now;
   if (mode_ == Mode::FixedStep) {
     delta_ = kStep;
-    realtime_ = static_cast<double>(frames_) * kStep;
+    if (stall_ > 0.0) {
+      delta_ = static_cast<float>(std::min(stall_, static_cast<double>(kMaxDelta)));
+      stalled_ += stall_ - kStep;
+      stall_ = 0.0;
+    }
+    realtime_ = static_cast<double>(frames_) * kStep + stalled_;
   } else {
     delta_ = frames_ == 1 || resumed_ ? kStep : static_cast<float>(std::clamp(interval_, 0.0, static_cast<double>(kMaxDelta)));
     realtime_ = now - start_;

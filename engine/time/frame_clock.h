@@ -34,6 +34,10 @@ class FrameClock {
   // frames really took, for statistics.
   double interval() const { return interval_; }
 
+  // A fixed-step clock's next frame comes `seconds` after the last (a device that stalled, as tests
+  // feed it): its real time moves on by that much, its game time by at most kMaxDelta.
+  void stallNextFrame(double seconds) { stall_ = seconds; }
+
   // The app went to the background (the page was hidden) / came back.
   void pause();
   void resume();
@@ -51,6 +55,8 @@ class FrameClock {
   float delta_ = 0.0f;
   double realtime_ = 0.0;
   double interval_ = 0.0;
+  double stall_ = 0.0;
+  double stalled_ = 0.0;  // the real time fixed-step stalls added beyond their steps
 };
 
 }  // namespace engine

@@ -35,6 +35,10 @@ void Canvas::refresh() {
     const glm::vec2 ratio = screen / referenceResolution_;
     if (screenMatch_ == ScreenMatch::Expand) {
       scaleFactor_ = std::min(ratio.x, ratio.y);
+    } else if (screenMatch_ == ScreenMatch::ShorterSide) {
+      const float referenceShort = std::min(referenceResolution_.x, referenceResolution_.y);
+      const float referenceLong = std::max(referenceResolution_.x, referenceResolution_.y);
+      scaleFactor_ = std::min(std::min(screen.x, screen.y) / referenceShort, std::max(screen.x, screen.y) / referenceLong);
     } else {
       const float logWidth = std::log2(ratio.x);
       const float logHeight = std::log2(ratio.y);

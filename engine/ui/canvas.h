@@ -21,7 +21,11 @@ class Canvas : public Component {
   // How the reference resolution meets the screen. MatchWidthOrHeight: by matchWidthOrHeight() below.
   // Expand: the whole reference rectangle fits on the screen, as large as it can (the smaller of the
   // two ratios), so every screen laid out inside it stays whole at any aspect.
-  enum class ScreenMatch { MatchWidthOrHeight, Expand };
+  // ShorterSide: the reference turns with the screen (its shorter side along the screen's shorter
+  // one) and then fits whole as Expand does: the UI keeps the same size when a phone turns to
+  // landscape, scaling with the shorter side, unless the screen is squarer than the reference, when
+  // its longer side decides. The canvas is then at least the reference in both orientations.
+  enum class ScreenMatch { MatchWidthOrHeight, Expand, ShorterSide };
   ScreenMatch screenMatch() const { return screenMatch_; }
   void setScreenMatch(ScreenMatch mode) { screenMatch_ = mode; }
   // 0 matches the width, 1 the height, values between blend the two (on a log scale).

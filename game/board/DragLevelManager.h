@@ -150,13 +150,17 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::optional<WrapperLevelData> LoadLevelData(int level) const;
 
   // The level in play as it stands, to be saved; nothing when there is nothing to pick up again: no
-  // level, a won one, or one built from a record rather than from a level file.
+  // level, or one built from a record rather than from a level file. A won level is saved too (every
+  // cell complete): its win is kept until the next level is stored.
   std::optional<SavedLevel> CaptureLevel() const;
   // Rebuilds the level of the stored Level as the saved level in progress left it, when there is one
   // and it matches the level and its file; one that does not, or cannot be read, is dropped with a
   // warning. True when it built the level (as it was left, or afresh once its file had been read for
-  // the saved level, which is then not read again).
+  // the saved level, which is then not read again). A saved won level comes back won, on its win
+  // screen.
   bool ResumeSavedLevel();
+  // Every cell of the level in play is complete.
+  bool IsWon() const { return _pieceCount > 0 && _complatedPieceCount >= _pieceCount; }
   // The level in play was rebuilt from a saved level in progress.
   bool IsResumedLevel() const { return _resumed; }
 
@@ -168,7 +172,8 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   engine::Listeners<> OnLevelWon{"an OnLevelWon listener"};
   // A cell can no longer be completed; raised before the failure goes up to the screens.
   engine::Listeners<> OnLevelFailed{"an OnLevelFailed listener"};
-  // The level was cleared for another (restart, retry, next level).
+  // The level was cleared for another (restart, retry, next level), and the level number the next
+  // build plays is stored.
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
   // The numbered level is put aside for the player's level, still standing as it is; it is picked
   // up as it was left once that is won.
@@ -220,6 +225,9 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   std::optional<std::string> SavedLevelProblem(const WrapperLevelData& wld, const SavedLevel& saved) const;
   // Puts every stack where the saved level says, in place of the first deal.
   void ArrangeSavedLevel(const SavedLevel& saved);
+  // A level rebuilt won picks up after its win: frozen, its win screen shown, and its win reported
+  // when the log does not hold it yet.
+  void ResumeWin();
   void PlaceCamera();
   void BuildBoard(const LevelPictures& pictures, const glm::vec4& imageRatio);
   void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,

@@ -95,14 +95,26 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   if (_complatedPieceCount < _pieceCount) return;
 
   Broadcast(EventEndAnimation());
-  // What keeps the level in progress lets go of it before the win is reported: the two are written
-  // to different files, and a kill between them must replay the level from its deal (its start and
-  // win reported again), never resume a board whose win the log already holds.
+  // The win is kept (the won board saved) before it is reported: the two go to different files, and
+  // a game ended between them starts again on this win, which then reports what the log is missing
+  // (ResumeSavedLevel). Reported first, a kill would replay the won level and report it twice.
   OnLevelWon.invoke(&sceneObject());
   if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, ProgressionId());
   CloseBySelectable();
   Broadcast(EventLevelComplete());
   BroadcastUpward(EventLevelComplete());
+}
+
+void DragLevelManager::ResumeWin() {
+  if (_gameModel) {
+    const std::string id = ProgressionId();
+    // Ended between keeping the win and reporting it: the log's latest word on the level is its start.
+    if (engine().analytics().latestStatusOf(id) != engine::ProgressionStatus::Complete)
+      engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, id);
+  }
+  CloseBySelectable();
+  Broadcast(EventLevelComplete(true));
+  BroadcastUpward(EventLevelComplete(true));
 }
 
 void DragLevelManager::CloseBySelectable() {
@@ -196,15 +208,16 @@ void DragLevelManager::NextLevel() {
     return;
   }
   const bool playerLevel = IsPlayerLevel();
-  ClearLevel();
   if (playerLevel) {
     // The player's level is done with: the level put aside for it comes back as it was left.
+    ClearLevel();
     _gameModel->ClearPlayerLevel();
     engine().userFilesWritten();
     _levelSource.reset();
     if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
     return;
   }
+  DestroyLevel();
   _gameModel->Tutorial(1);
   const int level = _gameModel->Level();
   if (level == std::numeric_limits<int>::max()) {
@@ -213,6 +226,9 @@ void DragLevelManager::NextLevel() {
   } else {
     _gameModel->Level(level + 1);
   }
+  // Only now, with the next level stored, is the won one let go of: a game ended in between starts
+  // on the next level or on that win, never on the won level dealt afresh.
+  OnLevelCleared.invoke(&sceneObject());
   CreateLevelFor(_gameModel->Level());
 }
 

@@ -81,6 +81,9 @@ bool DragLevelManager::BuildPlayerLevel(bool resume) {
                                   _complatedPieceCount, _pieceCount),
                       &sceneObject());
     OnLevelResumed.invoke(&sceneObject());
+    // Ended between the last cell and Next: the picture's win screen comes back, as a numbered
+    // level's does.
+    if (IsWon()) ResumeWin();
   } else if (saved) {
     _gameModel->ClearPlayerLevelInProgress();
   }

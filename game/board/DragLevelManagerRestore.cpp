@@ -33,7 +33,8 @@ void SetCollider(Piece& piece, bool enabled) {
 
 std::optional<SavedLevel> DragLevelManager::CaptureLevel() const {
   if (!_levelSource || _pieces.empty()) return std::nullopt;
-  if (_failed || (_pieceCount > 0 && _complatedPieceCount >= _pieceCount)) return std::nullopt;
+  // A failed level has nothing to pick up again; a won one is kept until the next level is stored.
+  if (_failed) return std::nullopt;
   std::unordered_map<const Piece*, int> places;
   places.reserve(_pieces.size());
   for (std::size_t i = 0; i < _pieces.size(); ++i) places.emplace(_pieces[i].get(), static_cast<int>(i));
@@ -96,7 +97,18 @@ bool DragLevelManager::ResumeSavedLevel() {
   SavedLevelRead read = ReadSavedLevel(*text);
   if (!read.level) return drop("cannot be read: " + read.problem);
   const SavedLevel& saved = *read.level;
-  if (saved.Level != level) return drop(fmt::format("is of level {}, not of the stored level {}", saved.Level, level));
+  if (saved.Level != level) {
+    // The won level the player went on from: the game was ended after the next level was stored and
+    // before the win was let go of.
+    if (saved.IsWon() && saved.Level == level - 1) {
+      engine::log::info(fmt::format("level {} was won and left for level {}; its saved board is let go of", saved.Level,
+                                    level),
+                        &sceneObject());
+      _gameModel->ClearLevelInProgress();
+      return false;
+    }
+    return drop(fmt::format("is of level {}, not of the stored level {}", saved.Level, level));
+  }
   LoadedLevel loaded;
   loaded.record = LoadLevelData(level, loaded.source);
   // The level's file was read for the saved level: the level is dealt from that read, not a second one.
@@ -122,6 +134,7 @@ bool DragLevelManager::ResumeSavedLevel() {
                                 _complatedPieceCount, _pieceCount, toPlace),
                     &sceneObject());
   OnLevelResumed.invoke(&sceneObject());
+  if (IsWon()) ResumeWin();
   return true;
 }
 
@@ -148,7 +161,8 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
   const int stacksToDeal = static_cast<int>(_parentPiecesTutorial.size());
   if (saved.Dealt < 0 || saved.Dealt > stacksToDeal)
     return fmt::format("it dealt {} stacks of the {} there are", saved.Dealt, stacksToDeal);
-  if (saved.Completed < 0 || saved.Completed >= _pieceCount)
+  // All of them: the level was won, and is kept until the next one is stored.
+  if (saved.Completed < 0 || saved.Completed > _pieceCount)
     return fmt::format("it counts {} cells complete of the {} that win the level", saved.Completed, _pieceCount);
 
   std::vector<bool> placed(origins.size(), false);
@@ -194,7 +208,6 @@ std::optional<std::string> DragLevelManager::SavedLevelProblem(const WrapperLeve
     if (auto problem = checkStack(saved.Board[i], true, i)) return problem;
   for (std::size_t i = 0; i < saved.Spawn.size(); ++i)
     if (auto problem = checkStack(saved.Spawn[i], false, i)) return problem;
-
   // The count of complete cells is what wins the level: it must be the board's own. A stack of nine
   // with a dealt piece completed its cell when it settled; one of FullSlots alone stood there from
   // the start and is not counted.

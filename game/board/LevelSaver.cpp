@@ -19,8 +19,9 @@ void LevelSaver::onStart() {
   drag->OnLanded.add([self](Piece&, Slot&) {
     if (LevelSaver* saver = self.get()) saver->Save();
   });
+  // A win is kept the moment it happens: the won board stays saved until the next level is stored.
   board->OnLevelWon.add([self] {
-    if (LevelSaver* saver = self.get()) saver->Clear();
+    if (LevelSaver* saver = self.get()) saver->Save();
   });
   // A failed level is played again from its deal.
   board->OnLevelFailed.add([self] {

@@ -2,10 +2,11 @@
 // LevelSaver: keeps the level in progress in the store, so that the game picks it up where it was
 // left after being ended (a phone that closes apps in the background, a crash, a browser that drops
 // its tab). It writes the board as it stands whenever it settles: after each landing has come to rest
-// (a completion is counted within its landing), when the app goes to the background and when the
-// level is put aside for the player's picture; it clears
-// the saved level when the level is won, restarted, retried or left for the next one. The level made
-// from the player's picture is kept under a key of its own, so the numbered level's stays meanwhile. It only listens:
+// (a completion is counted within its landing), at the win (the won board is kept, so a game ended on
+// the win screen comes back to it), when the app goes to the background and when the level is put
+// aside for the player's picture; it clears the saved level when the level is restarted or retried,
+// or once the next level is stored. The level made from the player's picture is kept under a key of
+// its own, so the numbered level's stays meanwhile. It only listens:
 // the board and the drag manager play exactly as they would without it.
 
 #include "engine/scene/component.h"

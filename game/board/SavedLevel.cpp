@@ -72,6 +72,10 @@ std::string Bounded(std::string_view message) {
 
 std::string SavedLevel::ToText() const { return nlohmann::json(*this).dump(); }
 
+bool SavedLevel::IsWon() const {
+  return Spawn.empty() && !Board.empty() && Completed > 0;
+}
+
 SavedLevelRead ReadSavedLevel(std::string_view text) {
   SavedLevelRead read;
   const auto refuse = [&](std::string problem) {

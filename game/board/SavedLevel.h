@@ -49,6 +49,9 @@ struct SavedLevel {
   std::vector<SavedStack> Spawn;
 
   std::string ToText() const;
+  // A won level, kept until the next one is stored: every stack is placed, none waits on the spawn
+  // row (which every landing refills while stacks wait to be dealt).
+  bool IsWon() const;
 };
 
 // A saved text as read: the record, or why there is none.

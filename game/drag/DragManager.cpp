@@ -110,6 +110,12 @@ void DragManager::SelectedPiece(Piece& piece) {
   }
   BodyParts = std::move(trailing);
   _isTouching = true;
+  _dragScreen = engine().screenSize();
+  _regrip = false;
+  _grip = glm::vec3(0.0f);
+  if (const OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get())
+    if (const std::optional<glm::vec3> under = follower->PointUnderFingers())
+      _grip = piece.transform().position() - *under;
   startRoutine(MoveRoutine(engine::Ref<Piece>(piece), MovementType::Up, false));
   OnPickedUp.invoke(&sceneObject(), piece);
 }
@@ -141,7 +147,34 @@ void DragManager::onUpdate() {
     _isTouching = false;
     return;
   }
+  KeepUnderFinger(*held);
   VagonMove(held->sceneObject());
+}
+
+void DragManager::KeepUnderFinger(Piece& held) {
+  OrganizingDragTranslateAlong* follower = held._dragTranslateAlong.get();
+  if (!follower) return;
+  const glm::ivec2 screen = engine().screenSize();
+  if (screen != _dragScreen) {
+    // The camera takes the new shape later in this frame: the stack follows it in the next.
+    _dragScreen = screen;
+    _regrip = true;
+    return;
+  }
+  const std::optional<glm::vec3> under = follower->PointUnderFingers();
+  if (!under) return;
+  if (!_regrip) {
+    _grip = held.transform().position() - *under;
+    return;
+  }
+  _regrip = false;
+  const glm::vec3 shift = *under + _grip - held.transform().position();
+  held.transform().setPosition(*under + _grip);
+  follower->remainingDelta2 = glm::vec3(0.0f);
+  follower->deltaDifference2 = glm::vec2(0.0f);
+  for (const engine::Ref<Piece>& part : BodyParts)
+    if (Piece* p = part.get()) p->transform().setPosition(p->transform().position() + shift);
+  for (glm::vec3& point : PositionsHistory) point += shift;
 }
 
 void DragManager::VagonMove(engine::SceneObject& target) {

@@ -75,6 +75,8 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   engine::Listeners<Piece&> OnReturned{"an OnReturned listener"};
   // An accepted stack has taken its slot (merged, if it did).
   engine::Listeners<Piece&, Slot&> OnLanded{"an OnLanded listener"};
+  // The tutorial demonstration handed over to the player's fingers (or ended early).
+  engine::Listeners<> OnDemonstrationEnded{"an OnDemonstrationEnded listener"};
 
   // Lifts, lowers or bounces the holders of the piece's whole stack; start it on this manager.
   // All its work happens in its first step; it ends one frame later.
@@ -147,6 +149,10 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   void EndPopIn(Piece& piece);
   // Forgets the held stack: no trailing until the next pick-up.
   void EndDrag();
+  // Keeps the held stack under the finger when the window changes shape (a phone turned): the camera
+  // frames the board anew, and the stack, its trailing pieces and their path move to where the finger
+  // is, together, in the first frame that camera draws.
+  void KeepUnderFinger(Piece& held);
   // An accepted drop's move has ended: the stack takes the slot, merging with the stack there.
   void Landing(engine::Ref<Piece> piece, engine::Ref<Slot> slot);
   // Stack `taker` absorbs the stack of `given` (its parent first, then its contained pieces).
@@ -176,6 +182,11 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   bool _isTouching = false;
   bool _isLevelStarted = false;
   bool _tutorialRunning = false;  // from the demonstration's start to its hand-over
+  // Where the held stack stands from the point under the finger, and the window's size, as of the
+  // last frame.
+  glm::vec3 _grip{0.0f};
+  glm::ivec2 _dragScreen{0};
+  bool _regrip = false;
 };
 
 }  // namespace tq::vorn::game

@@ -156,6 +156,7 @@ void DragManager::TutorialHandOver() {
     hint->setActive(true);
   if (engine::TouchInput* input = _touchInput.get()) input->setEnabled(true);
   _tutorialRunning = false;
+  OnDemonstrationEnded.invoke(&sceneObject());
 }
 
 void DragManager::EndTutorialEarly() {
@@ -163,6 +164,7 @@ void DragManager::EndTutorialEarly() {
   _isTouching = false;
   if (engine::SpriteRenderer* hand = tut_Hand.get()) hand->sceneObject().setActive(false);
   if (engine::TouchInput* input = _touchInput.get()) input->setEnabled(true);
+  OnDemonstrationEnded.invoke(&sceneObject());
 }
 
 Piece* DragManager::TutorialPiece() const {

@@ -45,7 +45,7 @@ void DropHighlight::onStart() {
   const engine::Ref<DropHighlight> self(this);
   drag->OnRefused.add([self](Piece&) {
     // The stack is on its way back: its own cell pulses once it is there.
-    if (DropHighlight* h = self.get()) h->Place(h->pulse_, nullptr, h->_pulseColor, 1.0f);
+    if (DropHighlight* h = self.get()) h->Place(h->pulse_, nullptr, h->_pulseColor, 0.0f, 1.0f);
   });
   drag->OnReturned.add([self](Piece& piece) {
     DropHighlight* h = self.get();
@@ -64,7 +64,7 @@ DropHighlight::Glow DropHighlight::MakeGlow(const char* name) {
   glow.object = &object;
   for (engine::MeshRenderer* renderer : object.getComponentsInChildren<engine::MeshRenderer>(true)) {
     const engine::Material* shared = renderer->sharedMaterial().get();
-    glow.parts.push_back({renderer, shared ? shared->mainColor().a : 1.0f});
+    glow.parts.push_back({renderer, shared ? shared->mainColor().a : 1.0f, renderer->sceneObject().name() == "Outline"});
   }
   PICSTACK_REPORT_IF(glow.parts.empty(), &object, "DropHighlight: the _glowTemplate has no MeshRenderer to light");
   object.setActive(false);
@@ -103,7 +103,7 @@ void DropHighlight::Refresh() {
       if (target.accepted) under = target.slot;
     }
   const float breath = 0.85f + 0.15f * std::sin(2.0f * kPi * static_cast<float>(now) / _breathSeconds);
-  Place(hover_, under, _hoverColor.withAlpha(_hoverColor.a * breath), 1.0f);
+  Place(hover_, under, _hoverColor, breath, 1.0f);
 
   Slot* pulsing = pulse_.slot.get();
   const float age = static_cast<float>(now - pulseStart_);
@@ -111,14 +111,14 @@ void DropHighlight::Refresh() {
     // Each beat swells from nothing to full and back.
     const float beat = std::sin(kPi * static_cast<float>(_pulseBeats) * age / _pulseDuration);
     const float strength = beat * beat;
-    Place(pulse_, pulsing, _pulseColor.withAlpha(_pulseColor.a * strength), 1.0f + kPulseGrowth * strength);
+    Place(pulse_, pulsing, _pulseColor, strength, 1.0f + kPulseGrowth * strength, true);
   } else {
     pulse_.slot = nullptr;
-    Place(pulse_, nullptr, _pulseColor, 1.0f);
+    Place(pulse_, nullptr, _pulseColor, 0.0f, 1.0f);
   }
 }
 
-void DropHighlight::Place(Glow& glow, Slot* slot, engine::Color color, float scale) {
+void DropHighlight::Place(Glow& glow, Slot* slot, engine::Color color, float strength, float scale, bool outlined) {
   engine::SceneObject* object = glow.object.get();
   if (!object) return;
   glow.slot = engine::Ref<Slot>(slot);
@@ -129,8 +129,11 @@ void DropHighlight::Place(Glow& glow, Slot* slot, engine::Color color, float sca
   object->transform().setPosition(slot->transform().position() + kCellCentre);
   object->transform().setLocalScale(glm::vec3(scale));
   for (const Part& part : glow.parts)
-    if (engine::MeshRenderer* renderer = part.renderer.get())
-      renderer->material().setMainColor(color.withAlpha(color.a * part.share));
+    if (engine::MeshRenderer* renderer = part.renderer.get()) {
+      if (part.outline && renderer->sceneObject().activeSelf() != outlined) renderer->sceneObject().setActive(outlined);
+      const engine::Color& own = part.outline ? _outlineColor : color;
+      renderer->material().setMainColor(own.withAlpha(own.a * strength * part.share));
+    }
   if (!object->activeSelf()) object->setActive(true);
 }
 

@@ -30,12 +30,15 @@ class DropHighlight : public engine::Component {
   engine::Ref<DragManager> dragManager;
   // A glow over one cell, centred on its object and one cell wide at scale 1. The highlight gives
   // every MeshRenderer in it the glow's colour; each keeps its shared material's alpha as its share
-  // of the glow's strength (a bright edge, a fainter fill).
+  // of the glow's strength (a bright edge, a fainter fill). A renderer on an object named "Outline"
+  // takes _outlineColor instead, in a cell's pulse only: a dark frame that keeps the pulse of a miss
+  // plain on light pictures, where a bright edge alone washes out.
   engine::ObjectTemplate _glowTemplate;
 
   // Tunables (the scene may store other values).
   engine::Color _hoverColor{0.62f, 1.0f, 0.86f, 0.85f};
   engine::Color _pulseColor{1.0f, 0.86f, 0.42f, 1.0f};
+  engine::Color _outlineColor{0.04f, 0.06f, 0.16f, 0.8f};
   float _breathSeconds = 1.1f;   // one slow swell of the hover glow
   float _pulseDuration = 0.8f;   // seconds of a cell's pulse
   int _pulseBeats = 2;           // swells within a pulse
@@ -59,6 +62,7 @@ class DropHighlight : public engine::Component {
   struct Part {
     engine::Ref<engine::MeshRenderer> renderer;
     float share = 1.0f;
+    bool outline = false;
   };
   struct Glow {
     engine::Ref<engine::SceneObject> object;
@@ -69,8 +73,9 @@ class DropHighlight : public engine::Component {
   engine::Routine Follow();
   void Refresh();
   Glow MakeGlow(const char* name);
-  // Shows the glow over the slot's cell with the colour and size, or hides it for a null slot.
-  void Place(Glow& glow, Slot* slot, engine::Color color, float scale);
+  // Shows the glow over the slot's cell in the colour at a strength from 0 to 1, at a size, with or
+  // without its outline, or hides it for a null slot.
+  void Place(Glow& glow, Slot* slot, engine::Color color, float strength, float scale, bool outlined = false);
 
   Glow hover_;
   Glow pulse_;

@@ -31,7 +31,7 @@ constexpr float kLetGo = 2.15f;
 constexpr float kShrinkStart = 2.35f;
 constexpr float kShrinkEnd = 2.65f;
 constexpr float kCycle = 3.4f;
-// Idle time is summed frame by frame; this much short of the goal still counts as reaching it.
+// Clock readings are sums of frame steps; this much short of the goal still counts as reaching it.
 constexpr double kIdleSlack = 1e-6;
 
 float progress(float t, float from, float to) { return std::clamp((t - from) / (to - from), 0.0f, 1.0f); }
@@ -53,12 +53,14 @@ void IdleHint::onUpdate() {
   const DragManager* drag = dragManager.get();
   const bool touched = !engine().input().allFingers().empty();
   const bool playing = drag && drag->isLevelStarted() && !drag->isDemonstrating() && !drag->isTouching();
+  // Idle time is the clock's, not a sum of frame times: a device's frame clock caps the time a
+  // long frame covers (a level's build, a stall), and the ten seconds would stretch with them.
+  const double now = engine().time().realtimeSinceStartup();
   if (touched || !playing) {
-    idle_ = 0.0;
+    lastBusy_ = now;
     if (showing_) Hide();
     return;
   }
-  idle_ += engine().time().unscaledDeltaTime();
 
   if (showing_) {
     // The level went (a restart) or the stack moved on: look again.
@@ -71,7 +73,7 @@ void IdleHint::onUpdate() {
       return;
     }
   }
-  if (idle_ + kIdleSlack < _idleSeconds) return;
+  if (now - lastBusy_ + kIdleSlack < _idleSeconds) return;
   Slot* cell = nullptr;
   if (Piece* stack = Candidate(cell)) Show(*stack, *cell);
 }

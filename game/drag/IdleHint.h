@@ -61,7 +61,7 @@ class IdleHint : public engine::Component {
   engine::Ref<Slot> cell_;
   glm::vec3 from_{0.0f};
   glm::vec3 to_{0.0f};
-  double idle_ = 0.0;
+  double lastBusy_ = 0.0;  // the real time of the last frame a finger was down or no level was played
   double shownAt_ = 0.0;
   int pulsedCycle_ = -1;
   bool showing_ = false;

@@ -57,3 +57,26 @@ void OrganizingDragTranslateAlong::UpdateTranslation() {
 }
 
 }  // namespace tq::vorn::game
+
+namespace tq::vorn::game {
+
+namespace {
+
+std::optional<glm::vec2> middleOf(const std::vector<engine::Finger>& fingers) {
+  if (fingers.empty()) return std::nullopt;
+  glm::vec2 sum(0.0f);
+  for (const engine::Finger& finger : fingers) sum += finger.screenPosition;
+  return sum / static_cast<float>(fingers.size());
+}
+
+}  // namespace
+
+std::optional<glm::vec3> OrganizingDragTranslateAlong::PointUnderFingers() const {
+  const std::optional<glm::vec2> middle = middleOf(fingers());
+  if (!middle) return std::nullopt;
+  glm::vec3 world(0.0f);
+  if (!screenDepth.convert(*middle, &sceneObject(), world)) return std::nullopt;
+  return world;
+}
+
+}  // namespace tq::vorn::game

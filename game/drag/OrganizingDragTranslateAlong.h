@@ -4,6 +4,8 @@
 // and replaces the per-frame step with a damped one that can also catch up with finger movement the
 // piece failed to follow on screen.
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/input/drag_translate.h"
@@ -25,6 +27,10 @@ class OrganizingDragTranslateAlong : public engine::DragTranslate {
   // True: aim at the finger's screen position including the movement not yet followed.
   bool TrackScreenPosition2() const { return trackScreenPosition2; }
   void TrackScreenPosition2(bool value) { trackScreenPosition2 = value; }
+
+  // The point the middle of the fingers holding the piece is over, as the piece's screen-depth rule
+  // finds it; nothing without a finger or where the rule finds none.
+  std::optional<glm::vec3> PointUnderFingers() const;
 
  protected:
   void onUpdate() override;

@@ -43,7 +43,14 @@ class EventPieceComplete : public framework::core::BaseEventArgs {
 class EventEndAnimation : public framework::core::BaseEventArgs {};
 
 // The level is won: across the board group, then upward to the win screen.
-class EventLevelComplete : public framework::core::BaseEventArgs {};
+class EventLevelComplete : public framework::core::BaseEventArgs {
+ public:
+  EventLevelComplete() = default;
+  explicit EventLevelComplete(bool wonBefore) : WonBefore(wonBefore) {}
+  // The level was won before the game was last ended and is picked up on its win: the win screen
+  // shows at once, without its wait, sound or haptic, which belonged to the moment of the win.
+  bool WonBefore = false;
+};
 
 // The player chose the next level on the win screen.
 class EventNextLevel : public framework::core::BaseEventArgs {};

@@ -37,19 +37,30 @@ int DropsForBoard(int interiorColumns, int interiorRows) {
   return std::min(cells * 3, kFewestDrops + static_cast<int>(std::lround(t * (kMostDrops - kFewestDrops))));
 }
 
+int OpenCellsFor(const LevelLayoutPlan& plan) {
+  const int cells = std::max(1, plan.interiorColumns) * std::max(1, plan.interiorRows);
+  const int drops = std::max(1, plan.drops);
+  return std::clamp(static_cast<int>(std::lround(drops * 0.7)), 1, std::min(cells, drops));
+}
+
 LevelLayout LayLevel(const LevelLayoutPlan& plan) {
   engine::SeededRandom rng(plan.seed);
   const int cells = std::max(1, plan.interiorColumns) * std::max(1, plan.interiorRows);
   const int drops = std::max(1, plan.drops);
-  const int open = std::clamp(static_cast<int>(std::lround(drops * 0.7)), 1, std::min(cells, drops));
+  const int open = OpenCellsFor(plan);
 
   std::vector<int> order(static_cast<std::size_t>(cells));
   std::iota(order.begin(), order.end(), 0);
   Shuffle(order, rng);
-  if (plan.teaches) {
-    order.erase(std::remove_if(order.begin(), order.end(), [](int c) { return c <= 1; }), order.end());
-    order.insert(order.begin(), {0, 1});
-  }
+  // The cells the caller chose go first, in the order given (the first level's teaching cells first).
+  std::vector<int> front;
+  if (plan.teaches) front = {0, 1};
+  for (const int c : plan.openCells)
+    if (c >= 0 && c < cells && std::find(front.begin(), front.end(), c) == front.end()) front.push_back(c);
+  order.erase(std::remove_if(order.begin(), order.end(),
+                             [&](int c) { return std::find(front.begin(), front.end(), c) != front.end(); }),
+              order.end());
+  order.insert(order.begin(), front.begin(), front.end());
   std::vector<int> openCells(order.begin(), order.begin() + open);
   std::vector<int> stacksPerCell(static_cast<std::size_t>(open), 1);
   // A cell takes at most three stacks, so more stacks than that need more open cells.

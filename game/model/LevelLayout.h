@@ -19,6 +19,9 @@ struct LevelLayoutPlan {
   // The first level's layout: its first two stacks teach (cell 0's right above the first spawn slot,
   // then one of cell 1's that merges without finishing it).
   bool teaches = false;
+  // The cells to deal stacks to, when the caller chose them (the level generator picks cells whose
+  // pictures look apart); those left out, or all when none are given, come from the shuffled order.
+  std::vector<int> openCells;
 };
 
 struct LevelLayout {
@@ -27,6 +30,8 @@ struct LevelLayout {
 };
 
 LevelLayout LayLevel(const LevelLayoutPlan& plan);
+// How many cells of the plan's board take stacks to place.
+int OpenCellsFor(const LevelLayoutPlan& plan);
 
 // How many stacks a board of that size deals: the shipped levels' progression, from 8 on the
 // smallest board (3 x 4 cells) to 30 on the largest (7 x 9), by the number of cells in between.

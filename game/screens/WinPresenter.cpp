@@ -30,8 +30,8 @@ void pop(engine::SceneObject* object) {
 }  // namespace
 
 void WinPresenter::Receive(const framework::core::BaseEventArgs& baseEventArgs) {
-  if (dynamic_cast<const EventLevelComplete*>(&baseEventArgs)) {
-    startRoutine(SetDelay());
+  if (const auto* complete = dynamic_cast<const EventLevelComplete*>(&baseEventArgs)) {
+    startRoutine(SetDelay(complete->WonBefore));
   } else if (dynamic_cast<const EventCreateLevel*>(&baseEventArgs)) {
     ++_levelBuilds;
   }
@@ -44,12 +44,13 @@ void WinPresenter::OnNextLevelButtonClicked() {
   BroadcastUpward(EventNextLevel{});
 }
 
-engine::Routine WinPresenter::SetDelay() {
-  const int levelBuilds = _levelBuilds;
-  co_await engine::WaitSeconds{kRevealDelay};
-  if (levelBuilds != _levelBuilds) co_return;
-
-  playWinFeedback();
+engine::Routine WinPresenter::SetDelay(bool wonBefore) {
+  if (!wonBefore) {
+    const int levelBuilds = _levelBuilds;
+    co_await engine::WaitSeconds{kRevealDelay};
+    if (levelBuilds != _levelBuilds) co_return;
+    playWinFeedback();
+  }
 
   // The view is another object: look it up after every wait.
   WinView* screen = winView();

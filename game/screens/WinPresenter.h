@@ -20,7 +20,8 @@ class WinView;
 class WinPresenter : public framework::ui::BasePresenter, public IModelInjectable {
  public:
   // EventLevelComplete starts a reveal. A new level built while a reveal still waits (a restart in
-  // those three seconds) drops that reveal: it belonged to the board that was replaced.
+  // those three seconds) drops that reveal: it belonged to the board that was replaced. A level won
+  // before the game was last ended (WonBefore) is revealed at once, silently.
   void Receive(const framework::core::BaseEventArgs& baseEventArgs) override;
   void InjectModel(std::shared_ptr<GameModel> gameModel) override;
   // Hides the win view, then sends EventNextLevel upward.
@@ -37,8 +38,9 @@ class WinPresenter : public framework::ui::BasePresenter, public IModelInjectabl
   static constexpr float kPopDuration = 1.5f;
 
  private:
-  // A new reveal routine, not yet started.
-  engine::Routine SetDelay();
+  // A new reveal routine, not yet started; without the wait and the win's sound and haptic for a
+  // level won before the game was last ended.
+  engine::Routine SetDelay(bool wonBefore);
   void playWinFeedback();
   // The view as a WinView, or null after logging what is wrong.
   WinView* winView();

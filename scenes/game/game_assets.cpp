@@ -64,6 +64,9 @@ GameAssets GameAssets::load(const engine::AppData& appData) {
   assets.glow = std::make_shared<engine::Material>(engine::shaders::kNeon);
   assets.glowFill = std::make_shared<engine::Material>(engine::shaders::kUnlit);
   assets.glowFill->setMainColor(engine::Color{1.0f, 1.0f, 1.0f, 0.4f});
+  assets.glowOutline = std::make_shared<engine::Material>(engine::shaders::kUnlit);
+  if (const std::shared_ptr<engine::Sprite> frame = loadSprite(appData, "Sprites/Cell_Frame.png"))
+    assets.glowOutline->setMainTexture(frame->texture());
   assets.sprite = std::make_shared<engine::Material>(engine::shaders::kSprite);
   return assets;
 }

@@ -39,6 +39,7 @@ struct GameAssets {
   std::shared_ptr<engine::Material> neon;     // the glowing plane of a finished stack
   std::shared_ptr<engine::Material> glow;      // the bright edge of a cell's highlight
   std::shared_ptr<engine::Material> glowFill;  // the soft tint inside it
+  std::shared_ptr<engine::Material> glowOutline;  // the dark frame around a cell's glow
   std::shared_ptr<engine::Material> sprite;   // the tutorial hand
 
   // Reads everything from the data folder; what is missing is logged and left empty.

@@ -13,7 +13,9 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/input/touch_input.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes.h"
 #include "engine/render/renderers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/canvas.h"
 #include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/FinishedPicture.h"
 #include "game/board/LevelSaver.h"
 #include "game/board/PlayerPictures.h"
 #include "game/drag/DragManager.h"
@@ -37,6 +40,7 @@
 #include "scenes/game/pointing_hand.h"
 #include "scenes/game/touch_feedback.h"
 #include "scenes/ui/game_ui.h"
+#include "scenes/ui/shape_layout.h"
 
 namespace scenes {
 namespace {
@@ -60,11 +64,13 @@ struct CameraRefs {
 
 // Fits the board's framing to the window every frame: the camera placements are made for a 9:16
 // portrait screen, where the board fills the width and the band between the top bar and the hints'
-// margin; on any other window the rig shows the same board in the same band of the canvas (whose
-// margins scale with it), as large as the window allows.
+// margin; on any other window the rig shows the same board in the part of the canvas the screens'
+// layout leaves it (under the top bar in portrait, between the side columns in landscape), as large
+// as the window allows.
 class BoardFraming final : public engine::Component {
  public:
-  BoardFraming(engine::CameraRig& rig, engine::Canvas& canvas) : rig_(&rig), canvas_(&canvas) {
+  BoardFraming(engine::CameraRig& rig, engine::Canvas& canvas, ShapeLayout& layout, DragLevelManager& board)
+      : rig_(&rig), canvas_(&canvas), layout_(&layout), board_(&board) {
     rig.fit.referenceAspect = tq::vorn::game::kPlacementAspect;
     rig.fit.referenceBand = {tq::vorn::game::kPlacementBandBottom, tq::vorn::game::kPlacementBandTop};
   }
@@ -73,19 +79,59 @@ class BoardFraming final : public engine::Component {
   void onUpdate() override {
     engine::CameraRig* rig = rig_.get();
     const engine::Canvas* canvas = canvas_.get();
-    const float height = static_cast<float>(engine().backend().screenSize().y);
-    if (!rig || !canvas || height <= 0.0f) return;
-    // The reference screen's margins, in canvas units, scaled as the canvas scales them.
-    const float referenceHeight = canvas->referenceResolution().y * canvas->scaleFactor();
+    const ShapeLayout* layout = layout_.get();
+    const glm::vec2 screen(engine().backend().screenSize());
+    if (!rig || !canvas || !layout || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    // The layout's margins are canvas units; the canvas keeps to the safe area.
+    const float scale = canvas->scaleFactor();
+    const ShapeLayout::Margins& m = layout->boardMargins();
     const engine::UiRect area = canvas->safeArea();
-    const float bottom = area.min.y + tq::vorn::game::kPlacementBandBottom * referenceHeight;
-    const float top = area.max.y - (1.0f - tq::vorn::game::kPlacementBandTop) * referenceHeight;
-    rig->fit.screenBand = {bottom / height, top / height};
+    rig->fit.screenBand = {(area.min.y + m.bottom * scale) / screen.y, (area.max.y - m.top * scale) / screen.y};
+    rig->fit.screenColumns = {(area.min.x + m.left * scale) / screen.x, (area.max.x - m.right * scale) / screen.x};
+    // In landscape the height is what the board is short of: it is framed by its own extent, not
+    // by the portrait placement's room around it.
+    if (layout->landscape())
+      updateSubject(*rig);
+    else
+      rig->fit.subject.reset();
   }
 
  private:
+  // The board, its border and the spawn row in front of it, with a little room, as the placed
+  // camera sees them; worked out again for each board size.
+  void updateSubject(engine::CameraRig& rig) {
+    const DragLevelManager* board = board_.get();
+    const engine::VirtualCamera* camera = board ? board->_virtualCamera.get() : nullptr;
+    if (!camera || board->_rows <= 0 || board->_columns <= 0) return;
+    if (rig.fit.subject && framedRows_ == board->_rows && framedColumns_ == board->_columns) return;
+    framedRows_ = board->_rows;
+    framedColumns_ = board->_columns;
+    const engine::Transform& placed = camera->sceneObject().transform();
+    const glm::vec3 right = placed.right(), up = placed.up(), from = placed.position();
+    glm::vec2 low(1e9f), high(-1e9f);
+    const float columns = static_cast<float>(board->_columns), rows = static_cast<float>(board->_rows);
+    for (const float x : {-kSubjectRoom, columns + kSubjectRoom})
+      for (const float y : {-kFillerDepth, kStackHeight})
+        for (const float z : {-1.0f - kSubjectRoom, rows + kSubjectRoom}) {
+          const glm::vec3 d = glm::vec3(x, y, z) - from;
+          const glm::vec2 at(glm::dot(d, right), glm::dot(d, up));
+          low = glm::min(low, at);
+          high = glm::max(high, at);
+        }
+    rig.fit.subject = engine::ViewFit::Subject{(low + high) * 0.5f, (high - low) * 0.5f};
+  }
+
+  // Room around the board, in cells; how deep the board's slab shows and how high its stacks stand.
+  static constexpr float kSubjectRoom = 0.3f;
+  static constexpr float kFillerDepth = 0.5f;
+  static constexpr float kStackHeight = 0.25f;
+
   engine::Ref<engine::CameraRig> rig_;
   engine::Ref<engine::Canvas> canvas_;
+  engine::Ref<ShapeLayout> layout_;
+  engine::Ref<DragLevelManager> board_;
+  int framedRows_ = 0;
+  int framedColumns_ = 0;
 };
 
 CameraRefs buildCamera(engine::Scene& scene) {
@@ -176,6 +222,15 @@ void buildGameScene(engine::Scene& scene) {
   drag.tut_Hand_Up = assets.handUp;
   drag.tut_Hand_Down = assets.handDown;
 
+  // The clean picture over a won board: a sheet of the picture on the rings' tops, shown by its component.
+  engine::SceneObject& finished = scene.createObject("FinishedPicture");
+  engine::SceneObject& sheet = scene.createObject("Sheet", &finished.transform());
+  auto& sheetRenderer = sheet.addComponent<engine::MeshRenderer>(engine::meshes::tile(), std::make_shared<engine::Material>(*assets.lit));
+  sheet.setActive(false);
+  auto& finishedPicture = finished.addComponent<tq::vorn::game::FinishedPicture>();
+  finishedPicture._board = &board;
+  finishedPicture._sheet = &sheetRenderer;
+
   auto& saver = scene.createObject("LevelSaver").addComponent<LevelSaver>();
   saver._board = &board;
   saver._dragManager = &drag;
@@ -186,8 +241,9 @@ void buildGameScene(engine::Scene& scene) {
   auto& appManager = scene.createObject("AppManager").addComponent<AppManager>();
 
   const GameUi ui = buildGameUi(scene);
-  if (engine::SceneObject* canvas = ui.canvas.get())
-    cameras.rig->sceneObject().addComponent<BoardFraming>(*cameras.rig, *canvas->getComponent<engine::Canvas>());
+  if (engine::SceneObject* canvas = ui.canvas.get(); canvas && ui.layout)
+    cameras.rig->sceneObject().addComponent<BoardFraming>(*cameras.rig, *canvas->getComponent<engine::Canvas>(),
+                                                          *ui.layout, board);
   drag.TutorialImage = ui.tutorialImage;
   drag.TutorialImage2 = ui.tutorialImage2;
   auto* uiManager = dynamic_cast<UIManager*>(ui.uiManager.get());

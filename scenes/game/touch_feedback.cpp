@@ -5,7 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "engine/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderers.h"
 #include "engine/render/meshes.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/object_template.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/board/DragLevelManager.h"
+#include "game/drag/DemonstrationNotice.h"
 #include "game/drag/DragFeedback.h"
 #include "game/drag/DragManager.h"
 #include "game/drag/DropHighlight.h"
@@ -31,14 +34,19 @@ namespace {
 namespace game = tq::vorn::game;
 
 // A glow over one cell, centred on its object and one cell wide at scale 1: a bright edge (the neon
-// plane's square, drawn over whatever stands on the cell) and a soft fill that tints the cell itself.
-// The highlight colours both; each keeps its shared material's alpha as its share of the strength.
-engine::ObjectTemplate glowTemplate(std::shared_ptr<engine::Material> edge, std::shared_ptr<engine::Material> fill) {
-  return {"CellGlow", [edge, fill](engine::SceneObject& root) {
+// plane's square, drawn over whatever stands on the cell) inside a dark frame, and a soft fill that
+// tints the cell itself. The highlight colours them; each keeps its shared material's alpha as its
+// share of the strength.
+engine::ObjectTemplate glowTemplate(std::shared_ptr<engine::Material> edge, std::shared_ptr<engine::Material> fill,
+                                    std::shared_ptr<engine::Material> outline) {
+  return {"CellGlow", [edge, fill, outline](engine::SceneObject& root) {
             engine::Scene& scene = root.scene();
             engine::SceneObject& fillObject = scene.createObject("Fill", &root.transform());
             fillObject.transform().setLocalPosition({-0.5f, 0.0f, -0.5f});
             fillObject.addComponent<engine::MeshRenderer>(engine::meshes::tile(), fill).sortingOrder = 3;
+            engine::SceneObject& outlineObject = scene.createObject("Outline", &root.transform());
+            outlineObject.transform().setLocalPosition({-0.5f, 0.0f, -0.5f});
+            outlineObject.addComponent<engine::MeshRenderer>(engine::meshes::tile(), outline).sortingOrder = 3;
             engine::SceneObject& edgeObject = scene.createObject("Edge", &root.transform());
             edgeObject.transform().setLocalScale(glm::vec3(0.5f));
             edgeObject.addComponent<engine::MeshRenderer>(engine::meshes::neonPlane(), edge).sortingOrder = 4;
@@ -56,7 +64,10 @@ void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::Dr
 
   auto& highlight = root.addComponent<game::DropHighlight>();
   highlight.dragManager = &drag;
-  highlight._glowTemplate = glowTemplate(assets.glow, assets.glowFill);
+  highlight._glowTemplate = glowTemplate(assets.glow, assets.glowFill, assets.glowOutline);
+  // A miss shows it the first time; its frame is on the GPU by then.
+  if (assets.glowOutline && assets.glowOutline->mainTexture())
+    scene.engine().renderers().preload(assets.glowOutline->mainTexture());
 
   auto& sounds = root.addComponent<game::DragFeedback>();
   sounds.dragManager = &drag;
@@ -73,6 +84,10 @@ void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::Dr
   hint.handDown = assets.handDown;
   hint.dropHighlight = &highlight;
   hint._handScale = kHandShownScale;
+
+  auto& notice = root.addComponent<game::DemonstrationNotice>();
+  notice.dragManager = &drag;
+  notice.bubble = ui.demonstrationNotice;
 
   if (engine::SceneObject* canvas = ui.canvas.get()) {
     auto& clicks = canvas->addComponent<game::ButtonClickSound>();

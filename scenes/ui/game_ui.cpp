@@ -23,6 +23,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/tween/tweens.h"
+#include "game/board/CameraPlacement.h"
 #include "game/flow/UIManager.h"
 #include "game/screens/AppVersionText.h"
 #include "game/screens/FailPresenter.h"
@@ -34,6 +36,7 @@
 #include "game/screens/SettingsMenuItem.h"
 #include "game/screens/WinPresenter.h"
 #include "game/screens/WinView.h"
+#include "scenes/ui/shape_layout.h"
 
 namespace scenes {
 
@@ -82,9 +85,31 @@ class GlyphWarmUp final : public engine::Component {
   float warmedAt_ = 0.0f;
 };
 
+// Fades its object's image in from nothing to the alpha it was given, each time the object shows
+// (the win screen's shade), so it never snaps on in one frame.
+class FadeInWhenShown final : public engine::Component {
+ public:
+  FadeInWhenShown(float alpha, float seconds) : alpha_(alpha), seconds_(seconds) {}
+
+ protected:
+  void onEnable() override {
+    engine::Graphic* graphic = sceneObject().getComponent<engine::Image>();
+    if (!graphic) return;
+    graphic->setAlpha(0.0f);
+    engine::tween::fadeTo(*graphic, alpha_, seconds_).setEase(engine::Ease::OutQuad);
+  }
+
+ private:
+  float alpha_;
+  float seconds_;
+};
+
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kInk{0.16f, 0.20f, 0.32f, 1.0f};
 constexpr engine::Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
+// Over the finished picture: light enough that the picture stays the thing to look at.
+constexpr engine::Color kShade{0.02f, 0.03f, 0.08f, 0.28f};
+constexpr float kShadeFadeSeconds = 0.5f;
 // The progress bar: a dark groove in the top bar, filled with a light, warm colour.
 constexpr engine::Color kTrack{0.08f, 0.20f, 0.42f, 1.0f};
 constexpr engine::Color kFill{1.0f, 0.84f, 0.36f, 1.0f};
@@ -92,9 +117,44 @@ constexpr engine::Color kFill{1.0f, 0.84f, 0.36f, 1.0f};
 // The win screen's parts grow to this share of their size, so they are laid out larger by its inverse.
 constexpr float kWinGrow = 1.0f / game::WinPresenter::kPopScale;
 
+// Landscape: the top bar's controls in a column at the left, the gear, the hints and the win card in
+// one at the right; the board between them, over the whole height.
+constexpr float kLeftColumn = 400.0f;
+constexpr float kRightColumn = 460.0f;
+constexpr float kLandscapeMargin = 40.0f;
+
+using Placement = ShapeLayout::Placement;
+
 class UiBuilder {
  public:
-  explicit UiBuilder(engine::Scene& scene) : scene_(scene), data_(scene.engine().appData().dataPath()) {}
+  UiBuilder(engine::Scene& scene, ShapeLayout& layout)
+      : scene_(scene), layout_(layout), data_(scene.engine().appData().dataPath()) {}
+
+  // The element placed by `portrait` now, and by the placement of the window's shape from then on.
+  SceneObject& shaped(const char* name, Transform& parent, const Placement& portrait, const Placement& landscape) {
+    SceneObject& o = scene_.createObject(name, &parent);
+    auto& rect = o.addComponent<engine::RectTransform>();
+    rect.setAnchors(portrait.anchorMin, portrait.anchorMax);
+    rect.setPivot(portrait.pivot);
+    rect.setSizeDelta(portrait.size);
+    rect.setAnchoredPosition(portrait.position);
+    layout_.add(rect, portrait, landscape);
+    return o;
+  }
+  // The image shows `portrait` on a portrait canvas and `landscape` on a landscape one.
+  void shapedSprite(engine::Image& image, const std::string& portrait, const std::string& landscape) {
+    const engine::Ref<engine::Image> ref(image);
+    layout_.whenTurned([ref, tall = sprite(portrait), wide = sprite(landscape)](bool turned) {
+      if (engine::Image* i = ref.get()) i->setSprite(turned ? wide : tall);
+    });
+  }
+  void shapedFontSize(engine::Text& text, float portrait, float landscape) {
+    const engine::Ref<engine::Text> ref(text);
+    layout_.whenTurned([ref, portrait, landscape](bool turned) {
+      if (engine::Text* t = ref.get()) t->setFontSize(turned ? landscape : portrait);
+    });
+  }
+  ShapeLayout& layout() const { return layout_; }
 
   // Every screen's images go to the GPU with the first frame, so the first frame of a screen that
   // shows later draws nothing new.
@@ -162,13 +222,17 @@ class UiBuilder {
     return b;
   }
 
-  // A hint bubble with its text, in the free band under the spawn row, hidden until the tutorial
-  // shows it; it never blocks a drag.
+  // A hint bubble with its text, in the free band under the spawn row (in landscape, in the right
+  // column), hidden until the tutorial shows it; it never blocks a drag.
   SceneObject& hint(const char* name, Transform& parent, const char* text) {
-    SceneObject& bubble = scene_.createObject(name, &parent);
-    bubble.addComponent<engine::RectTransform>().place({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {960.0f, 220.0f});
-    image(bubble, "Hint_Bubble").setRaycastTarget(false);
-    SceneObject& words = element("Text", bubble.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {860.0f, 180.0f});
+    SceneObject& bubble =
+        shaped(name, parent, ShapeLayout::at({0.5f, 0.0f}, {0.0f, 130.0f}, {960.0f, 220.0f}, {0.5f, 0.0f}),
+               ShapeLayout::at({1.0f, 0.0f}, {-kRightColumn * 0.5f, 60.0f}, {440.0f, 340.0f}, {0.5f, 0.0f}));
+    engine::Image& picture = image(bubble, "Hint_Bubble");
+    picture.setRaycastTarget(false);
+    shapedSprite(picture, "Hint_Bubble", "Hint_Bubble_Tall");
+    SceneObject& words = shaped("Text", bubble.transform(), ShapeLayout::at({0.5f, 0.5f}, {0.0f, 6.0f}, {860.0f, 180.0f}),
+                                ShapeLayout::at({0.5f, 0.5f}, {0.0f, 6.0f}, {380.0f, 290.0f}));
     label(words, text, 46.0f, true, kInk);
     bubble.setActive(false);
     return bubble;
@@ -178,6 +242,7 @@ class UiBuilder {
 
  private:
   engine::Scene& scene_;
+  ShapeLayout& layout_;
   std::filesystem::path data_;
   std::map<std::string, std::shared_ptr<engine::Sprite>> sprites_;
 };
@@ -185,14 +250,17 @@ class UiBuilder {
 // The level's progress, a row under the level label: a thin bar that fills as cells complete, and
 // the count beside it ("7 / 20"), white on the bar's blue like the level label.
 void buildProgress(UiBuilder& ui, Transform& bar, GameUi& out) {
-  SceneObject& row = ui.element("Progress", bar, {0.5f, 0.5f}, {0.0f, -50.0f}, {480.0f, 60.0f});
-  SceneObject& track = ui.element("Track", row.transform(), {0.5f, 0.5f}, {-80.0f, 0.0f}, {300.0f, 20.0f});
+  SceneObject& row = ui.shaped("Progress", bar, ShapeLayout::at({0.5f, 0.5f}, {0.0f, -50.0f}, {480.0f, 60.0f}),
+                               ShapeLayout::at({0.5f, 1.0f}, {0.0f, -400.0f}, {360.0f, 60.0f}));
+  SceneObject& track = ui.shaped("Track", row.transform(), ShapeLayout::at({0.5f, 0.5f}, {-80.0f, 0.0f}, {300.0f, 20.0f}),
+                                 ShapeLayout::at({0.5f, 0.5f}, {-60.0f, 0.0f}, {220.0f, 20.0f}));
   ui.image(track, "Progress_Bar", kTrack).setRaycastTarget(false);
   SceneObject& fill = ui.stretched("Fill", track.transform());
   auto* fillRect = fill.getComponent<engine::RectTransform>();
   fillRect->setAnchorMax({0.0f, 1.0f});
   ui.image(fill, "Progress_Bar", kFill).setRaycastTarget(false);
-  SceneObject& count = ui.element("ProgressText", row.transform(), {0.5f, 0.5f}, {150.0f, 0.0f}, {160.0f, 60.0f});
+  SceneObject& count = ui.shaped("ProgressText", row.transform(), ShapeLayout::at({0.5f, 0.5f}, {150.0f, 0.0f}, {160.0f, 60.0f}),
+                                 ShapeLayout::at({0.5f, 0.5f}, {115.0f, 0.0f}, {140.0f, 60.0f}));
   out.progress = &row;
   out.progressText = &ui.label(count, "", 42.0f, true, kWhite);
   out.progressFill = fillRect;
@@ -203,19 +271,20 @@ game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObj
   SceneObject& root = ui.stretched("GamePlayView", canvas);
   auto& view = root.addComponent<game::GamePlayView>();
 
-  SceneObject& bar = ui.scene().createObject("TopBar", &root.transform());
-  auto& barRect = bar.addComponent<engine::RectTransform>();
-  barRect.setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-  barRect.setPivot({0.5f, 1.0f});
-  barRect.setSizeDelta({0.0f, 220.0f});
-  barRect.setAnchoredPosition({0.0f, 0.0f});
-  ui.image(bar, "Top_Bar");
+  // Across the top; in landscape a column down the left side.
+  SceneObject& bar = ui.shaped("TopBar", root.transform(), {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 220.0f}},
+                               {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {kLeftColumn, 0.0f}});
+  ui.shapedSprite(ui.image(bar, "Top_Bar"), "Top_Bar", "Side_Bar");
 
-  SceneObject& levelLabel = ui.element("LevelText", bar.transform(), {0.5f, 0.5f}, {0.0f, 34.0f}, {560.0f, 100.0f});
+  SceneObject& levelLabel =
+      ui.shaped("LevelText", bar.transform(), ShapeLayout::at({0.5f, 0.5f}, {0.0f, 34.0f}, {560.0f, 100.0f}),
+                ShapeLayout::at({0.5f, 1.0f}, {0.0f, -300.0f}, {380.0f, 100.0f}));
   engine::Text& levelText = ui.label(levelLabel, "", 68.0f, true, kWhite);
   buildProgress(ui, bar.transform(), out);
 
-  SceneObject& restart = ui.element("RestartButton", bar.transform(), {0.0f, 0.5f}, {120.0f, 6.0f}, {150.0f, 150.0f});
+  SceneObject& restart =
+      ui.shaped("RestartButton", bar.transform(), ShapeLayout::at({0.0f, 0.5f}, {120.0f, 6.0f}, {150.0f, 150.0f}),
+                ShapeLayout::at({0.5f, 1.0f}, {0.0f, -130.0f}, {150.0f, 150.0f}));
   engine::Button& restartButton = ui.button(restart, "Button_Restart");
 
   // The menu: the gear first, then its items; it draws the gear above them once it starts.
@@ -272,29 +341,46 @@ game::GamePlayView& buildGamePlayView(UiBuilder& ui, Transform& canvas, SceneObj
   return view;
 }
 
-// The win screen: a dim over the game, the glow turning behind the star, the panel with the title and
-// the next-level button. Its parts are laid out at their final size over the pop's end scale.
+// The win screen: a light shade fading in over the game, and a compact card beside the finished
+// picture (under it in portrait, at its right in landscape): the star with its turning glow, the title
+// and the next-level button. Its parts are laid out at their final size over the pop's end scale.
 game::WinView& buildWinView(UiBuilder& ui, Transform& canvas, GameUi& out) {
   SceneObject& root = ui.stretched("WinView", canvas);
   auto& view = root.addComponent<game::WinView>();
-  ui.image(ui.stretched("Dim", root.transform()), "White", kDim);
+  SceneObject& dim = ui.stretched("Dim", root.transform());
+  ui.image(dim, "White", kShade);
+  dim.addComponent<FadeInWhenShown>(kShade.a, kShadeFadeSeconds);
 
-  SceneObject& light = ui.element("LightImage", root.transform(), {0.5f, 0.5f}, {0.0f, 330.0f}, glm::vec2(750.0f) * kWinGrow);
+  // The card's centre: under the picture in portrait, in the right column in landscape.
+  const glm::vec2 portraitCard{0.0f, 240.0f};
+  const glm::vec2 landscapeCard{-kRightColumn * 0.5f, -40.0f};
+  const auto part = [&](const char* name, glm::vec2 portraitOffset, glm::vec2 portraitSize, glm::vec2 landscapeOffset,
+                        glm::vec2 landscapeSize) -> SceneObject& {
+    return ui.shaped(name, root.transform(),
+                     ShapeLayout::at({0.5f, 0.0f}, portraitCard + portraitOffset, portraitSize * kWinGrow),
+                     ShapeLayout::at({1.0f, 0.5f}, landscapeCard + landscapeOffset, landscapeSize * kWinGrow));
+  };
+
+  SceneObject& panel = part("BgImage", {0.0f, 0.0f}, {1000.0f, 290.0f}, {0.0f, 0.0f}, {440.0f, 660.0f});
+  ui.shapedSprite(ui.image(panel, "Win_Card"), "Win_Card", "Win_Card_Tall");
+  SceneObject& title = ui.shaped("Title", panel.transform(),
+                                 ShapeLayout::at({0.5f, 0.5f}, glm::vec2(140.0f, 80.0f) * kWinGrow,
+                                                 glm::vec2(660.0f, 90.0f) * kWinGrow),
+                                 ShapeLayout::at({0.5f, 0.5f}, glm::vec2(0.0f, -30.0f) * kWinGrow,
+                                                 glm::vec2(400.0f, 150.0f) * kWinGrow));
+  ui.shapedFontSize(ui.label(title, "Level complete!", 60.0f * kWinGrow, true, kInk), 60.0f * kWinGrow,
+                    56.0f * kWinGrow);
+
+  SceneObject& light = part("LightImage", {-330.0f, 5.0f}, {480.0f, 480.0f}, {0.0f, 190.0f}, {440.0f, 440.0f});
   ui.image(light, "Win_Light").setRaycastTarget(false);
   light.addComponent<SlowSpin>(18.0f);
-
-  SceneObject& panel = ui.element("BgImage", root.transform(), {0.5f, 0.5f}, {0.0f, -90.0f},
-                                  glm::vec2(900.0f, 620.0f) * kWinGrow);
-  ui.image(panel, "Panel");
-  SceneObject& title = ui.element("Title", panel.transform(), {0.5f, 0.5f}, glm::vec2(0.0f, 120.0f) * kWinGrow,
-                                  glm::vec2(860.0f, 120.0f) * kWinGrow);
-  ui.label(title, "Level complete!", 80.0f * kWinGrow, true, kInk);
-
-  SceneObject& star = ui.element("WinImage", root.transform(), {0.5f, 0.5f}, {0.0f, 330.0f}, glm::vec2(420.0f) * kWinGrow);
+  SceneObject& star = part("WinImage", {-330.0f, 5.0f}, {250.0f, 250.0f}, {0.0f, 190.0f}, {250.0f, 250.0f});
   ui.image(star, "Win_Star").setRaycastTarget(false);
 
-  engine::Button& next = ui.captionButton("NextLevelButton", root.transform(), {0.0f, -270.0f}, {480.0f, 160.0f},
-                                          "Button_Green", "Next", kWinGrow);
+  SceneObject& nextObject = part("NextLevelButton", {140.0f, -56.0f}, {400.0f, 150.0f}, {0.0f, -210.0f}, {360.0f, 150.0f});
+  engine::Button& next = ui.button(nextObject, "Button_Green");
+  SceneObject& caption = ui.stretched("Label", nextObject.transform());
+  ui.label(caption, "Next", 72.0f * kWinGrow, true, kWhite);
 
   view.NextLevelButton = &next;
   view.WinImage = &star;
@@ -326,25 +412,34 @@ game::FailView& buildFailView(UiBuilder& ui, Transform& canvas, GameUi& out) {
 GameUi buildGameUi(engine::Scene& scene) {
   // The presenters bind their views at creation: every reference must be set before any step runs.
   engine::Scene::Construction construction(scene);
-  UiBuilder ui(scene);
   GameUi out;
 
   // Inactive until the gameplay presenter applies the stored music setting.
   SceneObject& music = scene.createObject("Music");
-  music.addComponent<engine::MusicSource>(ui.clip("Sounds/Music.mp3"), 0.6f);
+  music.addComponent<engine::MusicSource>(
+      engine::AudioClip::load(scene.engine().appData(), "Sounds/Music.mp3").value_or(engine::AudioClip{}), 0.6f);
   music.setActive(false);
   out.music = &music;
 
   SceneObject& canvasObject = scene.createObject("Canvas");
-  // Every screen is laid out in the portrait reference rectangle; it fits whole on any window.
-  canvasObject.addComponent<engine::Canvas>().setScreenMatch(engine::Canvas::ScreenMatch::Expand);
+  // The UI keeps its size when a phone turns: every screen is laid out for a canvas of at least the
+  // reference rectangle in either orientation, portrait or landscape (ShapeLayout).
+  canvasObject.addComponent<engine::Canvas>().setScreenMatch(engine::Canvas::ScreenMatch::ShorterSide);
   canvasObject.addComponent<GlyphWarmUp>();
+  auto& layout = canvasObject.addComponent<ShapeLayout>();
+  const float referenceHeight = canvasObject.getComponent<engine::Canvas>()->referenceResolution().y;
+  layout.portraitMargins = {0.0f, 0.0f, tq::vorn::game::kPlacementBandBottom * referenceHeight,
+                            (1.0f - tq::vorn::game::kPlacementBandTop) * referenceHeight};
+  layout.landscapeMargins = {kLeftColumn + kLandscapeMargin * 0.5f, kRightColumn, kLandscapeMargin, kLandscapeMargin};
   Transform& canvas = canvasObject.transform();
   out.canvas = &canvasObject;
+  out.layout = &layout;
+  UiBuilder ui(scene, layout);
 
   game::GamePlayView& gamePlayView = buildGamePlayView(ui, canvas, music, out);
   out.tutorialImage = &ui.hint("TutorialHint", canvas, "Drag the stack onto its place in the picture!");
   out.tutorialImage2 = &ui.hint("TutorialHint2", canvas, "Drop stacks of the same cell on each other!");
+  out.demonstrationNotice = &ui.hint("DemonstrationNotice", canvas, "Watch the hand: your turn comes next!");
 
   // Messages to the player, on a bubble in the free band under the spawn row, over the hints.
   SceneObject& noticeObject = scene.createObject("Notice", &canvas);

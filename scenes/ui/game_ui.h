@@ -22,13 +22,18 @@ class Notice;
 
 namespace scenes {
 
+class ShapeLayout;
+
 // What the game side of the scene wires to the screens, and the controls a player (or a bot) presses.
 struct GameUi {
   engine::Ref<tq::vorn::framework::core::BaseManager> uiManager;  // the UIManager
   engine::Ref<engine::SceneObject> tutorialImage;                 // first tutorial hint (inactive)
   engine::Ref<engine::SceneObject> tutorialImage2;                // second tutorial hint (inactive)
+  engine::Ref<engine::SceneObject> demonstrationNotice;           // "your turn comes next" (inactive)
 
   engine::Ref<engine::SceneObject> canvas;
+  // The screens' layout for the window's shape, with the margins the board keeps clear of.
+  engine::Ref<ShapeLayout> layout;
   engine::Ref<engine::SceneObject> gamePlayView;
   engine::Ref<engine::SceneObject> winView;
   engine::Ref<engine::SceneObject> failView;

@@ -28,6 +28,8 @@ TEST(CommandLine, DefaultsRunUntilTheWindowCloses) {
   EXPECT_FALSE(r.options.userDir);
   EXPECT_FALSE(r.options.dataDir);
   EXPECT_FALSE(r.options.msaa) << "the renderer chooses the samples per pixel";
+  EXPECT_FALSE(r.options.drawWhole) << "frames at rest present nothing";
+  EXPECT_TRUE(parseCommandLine({"--draw-whole"}).options.drawWhole);
 }
 
 TEST(CommandLine, SizeTakesAWindowUpToTheLargestDrawingBuffer) {
@@ -77,7 +79,7 @@ TEST(CommandLine, ErrorsSayWhatWasWrong) {
 TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = app::helpText();
   for (const char* option :
-       {"--headless", "--frames N", "--user-dir DIR", "--data-dir DIR", "--msaa N", "--version", "--help"})
+       {"--headless", "--frames N", "--user-dir DIR", "--data-dir DIR", "--msaa N", "--draw-whole", "--version", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

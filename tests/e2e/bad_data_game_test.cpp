@@ -121,6 +121,28 @@ struct BrokenFile {
   std::vector<std::string> logged;   // texts one warning or error must hold, besides the file's name; none: silence
 };
 
+// What a cell of the level file gets once its last dealt stack is taken away: "target cell 5 gets 8
+// pieces" (every cell of a shipped level gets nine).
+std::string shortCellOfLastStack(const char* file) {
+  std::string text;
+  edited(file, [&](nlohmann::json& j) {
+    const nlohmann::json& last = j["LevelData"].back();
+    text = fmt::format("target cell {} gets {} pieces", last.back().get<int>(), 9 - (last.size() - 1));
+  });
+  return text;
+}
+
+// The stack of a cell the level file fills from the start (nine pieces of FullSlots), its cell last:
+// more pieces sent there are spare, and the level is still won without them.
+nlohmann::json fullCellStack(const char* file) {
+  nlohmann::json full;
+  edited(file, [&](nlohmann::json& j) {
+    for (const auto& stack : j["FullSlots"])
+      if (full.is_null() && stack.size() == 10) full = stack;
+  });
+  return full;
+}
+
 std::vector<BrokenFile> brokenFiles() {
   const std::string stack = "[1, 2, 3, 4, 5, 6, 7, 8, 9, 0]";
   const Outcome replaced = Outcome::Replaced;
@@ -173,16 +195,21 @@ std::vector<BrokenFile> brokenFiles() {
       {"NoStacks", kLevelFile, text(level("3", "", "")), replaced, {"the level has no stacks"}},
       {"ACellShortOfNine", kLevelFile,
        text(edited(kLevelFile, [](nlohmann::json& j) { j["LevelData"].erase(j["LevelData"].size() - 1); })), replaced,
-       {"target cell 3 gets 8 pieces from FullSlots and LevelData", "cannot be won"}},
+       {shortCellOfLastStack(kLevelFile) + " from FullSlots and LevelData", "cannot be won"}},
       {"KeysNoFieldReads", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
          j["Reviewed"] = true;
          j["Difficulty"] = 0.5;
          j["GeneratedAt"] = 20250101120000;
        })),
        Outcome::Played, {}},
-      {"ACellGetsMoreThanNine", kLevelFile,
-       text(edited(kLevelFile, [](nlohmann::json& j) { j["LevelData"].push_back({4, 5, 0}); })), Outcome::Played,
-       {"more than 9 pieces go to a cell (cell 0 gets 11)"}},
+      {"ACellGetsMoreThanNine", kLevelFile, text(edited(kLevelFile, [](nlohmann::json& j) {
+         // Two spare pieces under one of the standing stack's type, which a player (and the bot)
+         // cannot merge onto it: the level is won with them left on the spawn row.
+         const nlohmann::json full = fullCellStack(kLevelFile);
+         j["LevelData"].push_back({full[0], full[1], full.back()});
+       })),
+       Outcome::Played,
+       {fmt::format("more than 9 pieces go to a cell (cell {} gets 11)", fullCellStack(kLevelFile).back().get<int>())}},
       {"PictureMissing", kPictureFile, removed(), replaced, {"cannot load the image", "No such file or directory"}},
       {"PictureDeclaresThirtyThousandPixels", kPictureFile,
        text(std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29)), replaced,

@@ -2,20 +2,25 @@
 // in the middle of a level, right after a win), and restarted on the same user folder each time.
 // After every kill the saved progress must open cleanly, be intact, and agree with the analytics log.
 //
-// What is accepted after a kill, with K the number of distinct levels the log reports Complete for:
-//  - "Level" is K: the last won level was confirmed with the next-level button (or nothing was won);
-//  - "Level" is K - 1 only when nothing but that level was played since it was first won: a kill fell
-//    between the win and the press of the next-level button, which is what raises "Level". Every
-//    restart since then plays that level again, as a person who closed the game on the win screen
-//    would, so its Start (and, if that run got so far, its Complete again) may follow.
-// Anything else means progress was lost or invented. A level counts once however often it was won.
-// Where a kill lands depends on the machine's speed, so every moment must meet the same rule; the
-// rule may not assume which side of a start or a win a kill fell on.
+// A win is kept the moment it happens (the won board is saved, then the win reported), and let go of
+// only once the next level is stored. With K the number of levels the log reports Complete for, each
+// exactly once and in order, what a kill may leave is:
+//  - "Level" K, with no saved level or one of level K in play: nothing was won since the last press
+//    of the next-level button (or the kill fell in the next level);
+//  - "Level" K - 1 with the won board of that level saved: killed between the win and the press of
+//    the next-level button; the next start shows that win;
+//  - "Level" K with the won board of level K saved and the log's last word on it its Start: killed
+//    between keeping the win and reporting it; the next start reports it;
+//  - "Level" K with the won board of level K - 1 saved: killed between storing the next level and
+//    letting the win go; the next start lets it go.
+// Anything else means progress was lost, invented or reported twice. Where a kill lands depends on
+// the machine's speed, so every moment must meet the same rule; the rule may not assume which side of
+// a start or a win a kill fell on.
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <set>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/board/SavedLevel.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -61,16 +67,13 @@ std::string describe(const std::vector<engine::ProgressionEvent>& events) {
   return text;
 }
 
-bool isComplete(const engine::ProgressionEvent& e, int level) {
-  return e.status == engine::ProgressionStatus::Complete && e.id == e2e::levelId(level);
-}
-
-// Whether every event from the first Complete of `level` on is of that level alone: it was won, and
-// since then only replayed.
-bool onlyReplayedSinceFirstWin(const std::vector<engine::ProgressionEvent>& events, int level) {
-  const auto firstWin = std::find_if(events.begin(), events.end(), [&](const auto& e) { return isComplete(e, level); });
-  return firstWin != events.end() &&
-         std::all_of(firstWin, events.end(), [&](const auto& e) { return e.id == e2e::levelId(level); });
+// The level of the won board a kill left saved; nothing when no saved level is a won one.
+std::optional<int> wonBoardOf(const e2e::SavedState& saved) {
+  if (!saved.levelInProgress) return std::nullopt;
+  const auto read = tq::vorn::game::ReadSavedLevel(*saved.levelInProgress);
+  EXPECT_TRUE(read.level.has_value()) << read.problem;
+  if (!read.level || !read.level->IsWon()) return std::nullopt;
+  return read.level->Level;
 }
 
 TEST(CrashSafety, KillsAtSpreadOutMomentsNeitherDamageNorLoseProgress) {
@@ -78,7 +81,7 @@ TEST(CrashSafety, KillsAtSpreadOutMomentsNeitherDamageNorLoseProgress) {
   const fs::path userDir = scratch.path() / "user";
   fs::create_directories(userDir);
   int previousLevel = 0;
-  int killsAfterUnconfirmedWin = 0;
+  int killsOnAKeptWin = 0;
 
   for (int i = 0; i < kKills; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
@@ -109,34 +112,38 @@ TEST(CrashSafety, KillsAtSpreadOutMomentsNeitherDamageNorLoseProgress) {
     EXPECT_EQ(saved.storeIntegrity, "ok");
     EXPECT_EQ(saved.analyticsIntegrity, "ok");
 
-    // The log: every Complete follows the Start of the same level, and the levels are won in order.
-    std::set<int> completed;
+    // The log: every Complete follows the Start of the same level, each level is won once, in order.
+    int won = 0;
     for (std::size_t k = 0; k < saved.events.size(); ++k) {
       const engine::ProgressionEvent& e = saved.events[k];
       if (e.status != engine::ProgressionStatus::Complete) continue;
-      const int level = static_cast<int>(completed.size());
-      const bool replay = !completed.empty() && isComplete(e, level - 1);
-      EXPECT_TRUE(replay || e.id == e2e::levelId(level)) << "event " << k << "\n" << describe(saved.events);
+      EXPECT_EQ(e.id, e2e::levelId(won)) << "event " << k << "\n" << describe(saved.events);
       ASSERT_GT(k, 0u);
       EXPECT_EQ(saved.events[k - 1].status, engine::ProgressionStatus::Start) << describe(saved.events);
       EXPECT_EQ(saved.events[k - 1].id, e.id) << describe(saved.events);
-      if (!replay) completed.insert(level);
+      ++won;
     }
-    const int won = static_cast<int>(completed.size());
     // A win the game reported has reached the disk.
     for (const int level : reportedWins) EXPECT_LT(level, won) << "level " << level << " was reported won";
 
     const int level = saved.level.value_or(0);
-    const bool unconfirmedWin = won > 0 && level == won - 1 && onlyReplayedSinceFirstWin(saved.events, level);
-    EXPECT_TRUE(level == won || unconfirmedWin)
-        << "Level " << level << " after " << won << " levels won\n" << describe(saved.events);
+    const std::optional<int> wonBoard = wonBoardOf(saved);
+    const bool lastIsStartOfLevel = !saved.events.empty() &&
+                                    saved.events.back().status == engine::ProgressionStatus::Start &&
+                                    saved.events.back().id == e2e::levelId(level);
+    const bool inPlay = level == won && (!wonBoard || *wonBoard == level - 1);
+    const bool winKept = level == won - 1 && wonBoard == level;
+    const bool winNotYetReported = level == won && wonBoard == level && lastIsStartOfLevel;
+    EXPECT_TRUE(inPlay || winKept || winNotYetReported)
+        << "Level " << level << " after " << won << " levels won, the won board of level "
+        << (wonBoard ? std::to_string(*wonBoard) : "none") << " saved\n" << describe(saved.events);
     if (level > 0) {
       EXPECT_EQ(saved.tutorial, 1) << "the tutorial flag is set before the level is raised";
     }
     if (saved.level) {
       EXPECT_TRUE(saved.tutorial.has_value()) << "the model writes Tutorial before Level";
     }
-    killsAfterUnconfirmedWin += unconfirmedWin ? 1 : 0;
+    killsOnAKeptWin += winKept || winNotYetReported ? 1 : 0;
 
     // Progress never goes back; a second reported win means the first one was confirmed.
     EXPECT_GE(level, previousLevel);
@@ -153,7 +160,7 @@ TEST(CrashSafety, KillsAtSpreadOutMomentsNeitherDamageNorLoseProgress) {
   EXPECT_EQ(last.stdoutLines.back(), "autoplay: 1 of 1 levels won");
   EXPECT_EQ(e2e::readSavedState(userDir).level, previousLevel + 1);
   RecordProperty("final_level", previousLevel + 1);
-  RecordProperty("kills_after_an_unconfirmed_win", killsAfterUnconfirmedWin);
+  RecordProperty("kills_on_a_kept_win", killsOnAKeptWin);
 }
 
 }  // namespace

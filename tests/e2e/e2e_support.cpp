@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -177,6 +178,36 @@ std::string integrityOf(const fs::path& file) {
 
 }  // namespace
 
+std::optional<std::string> FileFollower::readLine(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return line;
+    }
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset_));
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+      pending_.append(chunk, static_cast<std::size_t>(in.gcount()));
+      offset_ += static_cast<std::uintmax_t>(in.gcount());
+    }
+    if (pending_.find('\n') != std::string::npos) continue;
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+bool FileFollower::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (const std::optional<std::string> line =
+             readLine(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()))) {
+    if (line->find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 SavedState readSavedState(const fs::path& userDir) {
   SavedState state;
   const fs::path storeFile = userDir / "store.sqlite";
@@ -189,6 +220,7 @@ SavedState readSavedState(const fs::path& userDir) {
       std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::openFile(storeFile);
       if (store->hasKey("Level")) state.level = store->getInt("Level");
       if (store->hasKey("Tutorial")) state.tutorial = store->getInt("Tutorial");
+      state.levelInProgress = store->getText("LevelInProgress");
     }
     {
       std::unique_ptr<engine::AnalyticsStore> analytics = engine::AnalyticsStore::openFile(analyticsFile);

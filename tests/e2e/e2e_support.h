@@ -3,6 +3,7 @@
 // with its stdout read line by line, and the saved progress and analytics read back from a user folder.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,6 +60,21 @@ class GameProcess {
   std::optional<int> status_;
 };
 
+// Reads a file another process is writing (a child's stderr), line by line as the lines arrive.
+class FileFollower {
+ public:
+  explicit FileFollower(std::filesystem::path file) : file_(std::move(file)) {}
+  // The next whole line written to the file; nothing when none came within the timeout.
+  std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+  // Reads lines until one contains `text`; false when none did within the timeout.
+  bool waitFor(const std::string& text, std::chrono::milliseconds timeout);
+
+ private:
+  std::filesystem::path file_;
+  std::uintmax_t offset_ = 0;
+  std::string pending_;
+};
+
 struct RunResult {
   int exitCode = -1;  // -signal when a signal ended the run
   std::vector<std::string> stdoutLines;
@@ -75,6 +91,7 @@ struct SavedState {
   bool storeExists = false;
   std::optional<int> level;
   std::optional<int> tutorial;
+  std::optional<std::string> levelInProgress;  // the saved level's text
   std::vector<engine::ProgressionEvent> events;
   std::vector<std::string> openErrors;
   // "ok" from SQLite's integrity check of each file that exists, else its first complaint.

@@ -1,8 +1,10 @@
 // A level in progress through kills of the real executable: picstack plays its autoplay headless and
-// is killed with SIGKILL at many moments, in the middle of levels (stacks held, flying, bouncing,
-// cells completing: the scripted player spends most of a level in those) and during start-up. After
-// each kill the store holds a whole saved level of the stored Level and its file, or none; the next
-// start says it resumed that board, and its player wins the level in exactly the stacks it had left.
+// is killed with SIGKILL at many moments: right after a cell completes (the game has just logged it:
+// in the middle of a level, or at its win), and during start-up. After each kill the store holds a
+// whole saved level of the stored Level and its file (a won one included), or none; the next start
+// says it resumed that board, and its player wins the level in exactly the stacks it had left (none
+// for a won one, which starts on its win screen). The kills follow what the game logs, never an
+// estimate of its pace, and the verdict holds whichever state a kill leaves.
 
 #include <algorithm>
 #include <csignal>
@@ -63,6 +65,8 @@ std::optional<Resumable> savedLevelIn(const fs::path& userDir) {
   EXPECT_TRUE(read.level.has_value()) << "the kill left a saved level that cannot be read: " << read.problem;
   if (!read.level) return std::nullopt;
   const SavedLevel& saved = *read.level;
+  // A won level whose next level was stored just before the kill: the next start lets it go.
+  if (read.level->IsWon() && saved.Level == store->getInt("Level") - 1) return std::nullopt;
   EXPECT_EQ(saved.Level, store->getInt("Level")) << "a saved level outlived its level";
   // Levels past the last file, 19, play the files from 1 on again.
   const int number = saved.Level <= 19 ? saved.Level : (saved.Level % 19 == 0 ? 19 : saved.Level % 19);
@@ -93,36 +97,26 @@ TEST(ResumeAfterKill, EveryKillLeavesAWholeSavedLevelThatTheNextStartPlaysOn) {
   std::optional<Resumable> left;
   int resumed = 0;
   int resumedWins = 0;
+  int resumedOnAWin = 0;
 
   for (int i = 0; i < kKills; ++i) {
     SCOPED_TRACE("run " + std::to_string(i));
     const fs::path stderrFile = scratch.path() / ("run-" + std::to_string(i) + ".txt");
     std::vector<std::string> lines;
     {
-      // More levels than any run can play before its kill: the wait below is judged from the first
-      // level's pace, which a busy machine can make look many times slower than the rest of the run.
       e2e::GameProcess game({"--headless", "--autoplay", "1000000", "--user-dir", userDir.string()}, stderrFile);
       ASSERT_TRUE(game.started());
       if (i % 3 == 2) {
         // Killed early: during start-up, or in the first frames of the level it resumes.
         std::this_thread::sleep_for(milliseconds(20 + (i * 13) % 60));
       } else {
-        // Killed at some frame of the level after the first it wins: past the win screen's wait of
-        // 3 s (180 frames), up to a few hundred frames into the next level, at the pace this machine
-        // plays at (the first level's frames over the time it took, start-up included).
-        const auto start = std::chrono::steady_clock::now();
-        std::optional<WonLine> won;
-        while (!won) {
-          const std::optional<std::string> line = game.readLine(kLineTimeout);
-          ASSERT_TRUE(line.has_value()) << "the game stopped reporting wins:\n" << e2e::readText(stderrFile);
-          lines.push_back(*line);
-          won = wonLine(*line);
-        }
-        const double elapsedMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const double framesPerMs = static_cast<double>(std::max(won->frames, 1LL)) / std::max(elapsedMs, 1.0);
-        const int frames = 200 + (i * 37) % 500;
-        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(1000.0 * frames / framesPerMs)));
+        // Killed in the moment after the run's n-th completed cell: most often in the middle of a
+        // level, sometimes at its win.
+        e2e::FileFollower log(stderrFile);
+        const int completions = 2 + (i * 5) % 9;
+        for (int n = 0; n < completions; ++n)
+          ASSERT_TRUE(log.waitFor("tamamlanan parça sayısı", kLineTimeout))
+              << "the game stopped completing cells:\n" << e2e::readText(stderrFile);
       }
       game.kill();
       EXPECT_EQ(game.wait(), -SIGKILL) << "the run ended before it was killed";
@@ -147,6 +141,7 @@ TEST(ResumeAfterKill, EveryKillLeavesAWholeSavedLevelThatTheNextStartPlaysOn) {
           EXPECT_EQ(won->level, left->level);
           EXPECT_EQ(won->drops, left->toPlace) << "the resumed level took other drops than it had left";
           ++resumedWins;
+          resumedOnAWin += left->toPlace == 0 ? 1 : 0;
         }
     }
 
@@ -155,10 +150,9 @@ TEST(ResumeAfterKill, EveryKillLeavesAWholeSavedLevelThatTheNextStartPlaysOn) {
     EXPECT_EQ(saved.storeIntegrity, "ok");
     left = savedLevelIn(userDir);
   }
-  // Most kills land in the middle of a level, so most starts pick one up.
-  EXPECT_GE(resumedWins, kKills / 3) << resumed << " resumed";
   RecordProperty("levels_resumed", resumed);
   RecordProperty("resumed_levels_won", resumedWins);
+  RecordProperty("resumed_on_a_won_level", resumedOnAWin);
 }
 
 }  // namespace

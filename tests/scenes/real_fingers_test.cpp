@@ -224,4 +224,60 @@ TEST_F(RealFingers, ARestartTappedWhileAnotherFingerHoldsAStackEndsTheDragQuietl
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 
+// The phone turns while a finger holds a stack, and turns back: the camera frames the board anew
+// each time, and the stack stays together, under the finger, from the first frame that camera draws;
+// let go over its cell, it lands there.
+TEST_F(RealFingers, ATurnMidDragKeepsTheHeldStackTogetherUnderTheFinger) {
+  engine::CaptureSink log;
+  backend().setScreenSize({540, 960});
+  frames(30);
+  Piece& a = *stack(0);
+  Slot& target = *cell(0);
+  ASSERT_GE(a.ContainPiece.size(), 2u);
+  glm::vec2 finger = centreOf(*a.slot);
+  backend().push({engine::PointerEvent::Type::Down, 0, finger});
+  frames(1);
+  const auto move = [&](glm::vec2 to) {
+    finger = to;
+    backend().push({engine::PointerEvent::Type::Move, 0, finger});
+  };
+  // How far the held stack's cell centre is from the finger on screen, and how far its pieces are
+  // from the held one (they trail within two cells of it).
+  const auto check = [&](const std::string& when, bool underFinger) {
+    SCOPED_TRACE(when);
+    const glm::vec3 held = a.transform().position();
+    if (underFinger) {
+      // (It follows a move of the finger in the next frame: up to one step of 12 px behind.)
+      EXPECT_LT(glm::distance(screenOf(held + kCellCentre), finger), 16.0f) << "not under the finger";
+    }
+    for (const auto& p : a.ContainPiece) EXPECT_LT(glm::distance(p->transform().position(), held), 2.0f) << "a piece away from its stack";
+  };
+  for (int i = 0; i < 6; ++i) {
+    move(finger + glm::vec2(0.0f, 12.0f));
+    frames(1);
+    check("before the turn", true);
+  }
+  for (const glm::ivec2 screen : {glm::ivec2(960, 540), glm::ivec2(540, 960)}) {
+    backend().setScreenSize(screen);
+    // The finger stays where it touches the glass; the picture under it moves.
+    frames(1);
+    check("in the frame of the turn", false);
+    for (int i = 0; i < 8; ++i) {
+      frames(1);
+      check("after the turn to " + std::to_string(screen.x) + " x " + std::to_string(screen.y), true);
+    }
+  }
+  // Carried on to its cell and let go there, it lands on it.
+  const glm::vec2 onCell = centreOf(target);
+  for (int i = 1; i <= 8; ++i) {
+    move(finger + (onCell - finger) * (1.0f / static_cast<float>(9 - i)));
+    frames(1);
+    check("on the way to its cell", true);
+  }
+  backend().push({engine::PointerEvent::Type::Up, 0, finger});
+  frames(100);
+  expectStandsOn(a, target, "after the turns");
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
 }  // namespace

@@ -33,7 +33,9 @@
 #include "engine/store/key_value_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/FinishedPicture.h"
 #include "game/board/Piece.h"
+#include "game/board/SavedLevel.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
 #include "scenes/play/player_bot.h"
@@ -49,7 +51,7 @@ using tq::vorn::game::Piece;
 using tq::vorn::game::Slot;
 
 constexpr const char* kSavedKey = "LevelInProgress";
-// Level 2 of data/: 4 x 4 cells, ten stacks to place and twelve in place from the start, four of
+// Level 2 of data/: 4 x 4 cells, ten stacks to place and twelve in place from the start, three of
 // them short of nine pieces, so stacks land on stacks already there; seven cells are left to complete.
 constexpr int kLevel = 2;
 constexpr long long kFrameBudget = 20000;
@@ -296,16 +298,102 @@ TEST(ResumeLevel, IsTheSameAttemptToAnalyticsAndItsWinIsRecordedOnce) {
     ASSERT_TRUE(first.playUntil([&] { return first.drops() >= 2; }));
   }
   GameRun second(PICSTACK_DATA_DIR, user);
-  // The store as it is when the win reaches the analytics log: a kill right after that write must
-  // not leave the won board to be resumed (its win would then be reported twice).
-  std::vector<std::optional<std::string>> savedAtWin;
-  AtLogLine watch("analytics: progression Complete",
-                  [&] { savedAtWin.push_back(second.engine().store().getText(kSavedKey)); });
+  // The store as it is when the win reaches the analytics log: the won board is kept already, so a
+  // kill right after that write starts again on the win, not on a board whose win would be reported
+  // twice.
+  std::vector<int> completedAtWin;
+  AtLogLine watch("analytics: progression Complete", [&] {
+    const auto read = tq::vorn::game::ReadSavedLevel(second.engine().store().getText(kSavedKey).value_or(""));
+    completedAtWin.push_back(read.level ? read.level->Completed : -1);
+  });
   ASSERT_TRUE(second.playUntil([&] { return second.won(); }));
   const std::string id = fmt::format("LevelID {:05d}", kLevel);
   EXPECT_EQ(second.analytics(), (std::vector<std::string>{"Start " + id, "Complete " + id}));
-  EXPECT_EQ(savedAtWin, (std::vector<std::optional<std::string>>{std::nullopt}));
-  EXPECT_EQ(second.engine().store().getText(kSavedKey), std::nullopt);
+  EXPECT_EQ(completedAtWin, (std::vector<int>{second.board()._pieceCount}));
+}
+
+// Plays level kLevel to its win in a first run, ended at a moment after the win; the next run on
+// the folder must start on that win.
+struct AfterTheWin {
+  const char* name;
+  long long framesAfterWin;  // frames run after the frame the last cell completed in
+};
+
+TEST(ResumeLevel, AGameEndedAfterItsLastCellStartsAgainOnItsWinScreen) {
+  constexpr float kSecond = 60.0f;
+  const AfterTheWin moments[] = {
+      {"in the frame of the win", 0},
+      {"in the wait before the win screen", static_cast<long long>(1.5f * kSecond)},
+      {"on the win screen", static_cast<long long>(4.0f * kSecond)},
+  };
+  const std::string id = fmt::format("LevelID {:05d}", kLevel);
+  for (const AfterTheWin& moment : moments) {
+    SCOPED_TRACE(moment.name);
+    engine::CaptureSink log;
+    UserFolder user;
+    std::vector<std::string> won;
+    {
+      GameRun first(PICSTACK_DATA_DIR, user, kLevel, 1);
+      ASSERT_TRUE(first.playUntil([&] { return first.board().IsWon(); })) << first.bot().problem();
+      // The player looks at the win and does not go on.
+      for (long long i = 0; i < moment.framesAfterWin; ++i) first.engine().runFrame();
+      won = pictureOf(first.board());
+    }
+    GameRun second(PICSTACK_DATA_DIR, user);
+    ASSERT_TRUE(second.ready());
+    EXPECT_EQ(joined(pictureOf(second.board())), joined(won));
+    EXPECT_TRUE(second.board().IsWon());
+    expectAtRestAsDealt(second.board());
+    for (const auto& piece : second.board()._pieces) EXPECT_FALSE(piece->CanBePickedUp());
+    const engine::SceneObject* winView = second.engine().scene().find("WinView");
+    ASSERT_NE(winView, nullptr);
+    EXPECT_TRUE(winView->activeSelf()) << "the first frame shows the win screen";
+    const auto* finished = second.engine().scene().findObjectOfType<tq::vorn::game::FinishedPicture>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->Shown(), 1.0f) << "and the clean picture";
+    // The win's sound and haptic were the moment of the win; the log holds it once.
+    EXPECT_EQ(second.backend().haptics().count(engine::HapticPreset::Success), 0);
+    EXPECT_TRUE(second.backend().audio().oneShots().empty());
+    EXPECT_EQ(second.analytics(), (std::vector<std::string>{"Start " + id, "Complete " + id}));
+    EXPECT_EQ(second.engine().store().getInt("Level"), kLevel);
+
+    // Next goes on as from the win it was.
+    ASSERT_TRUE(second.playUntil([&] { return second.bot().reports().size() == 2; }));
+    EXPECT_EQ(second.bot().reports().front().drops, 0);
+    EXPECT_EQ(second.engine().store().getInt("Level"), kLevel + 1);
+    EXPECT_EQ(second.engine().store().getText(kSavedKey), std::nullopt);
+    EXPECT_EQ(second.analytics().back(), fmt::format("Start LevelID {:05d}", kLevel + 1));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{});
+    EXPECT_EQ(log.warnings(), std::vector<std::string>{});
+  }
+}
+
+TEST(ResumeLevel, AWinKeptButNotYetReportedIsReportedOnceAtTheNextStart) {
+  engine::CaptureSink log;
+  UserFolder user;
+  const fs::path analytics = user.path / engine::Analytics::kFileName;
+  const fs::path beforeTheWin = user.path.parent_path() / (user.path.filename().string() + "-analytics");
+  {
+    GameRun first(PICSTACK_DATA_DIR, user, kLevel, 1);
+    ASSERT_TRUE(first.playUntil([&] { return first.drops() >= 2 && !first.drag().TweenDeSelectedPiece.isActive(); }));
+  }
+  // The log as it was before the win: what a kill between keeping the win and reporting it leaves.
+  fs::copy_file(analytics, beforeTheWin, fs::copy_options::overwrite_existing);
+  {
+    GameRun second(PICSTACK_DATA_DIR, user);
+    ASSERT_TRUE(second.playUntil([&] { return second.board().IsWon(); }));
+  }
+  fs::copy_file(beforeTheWin, analytics, fs::copy_options::overwrite_existing);
+  fs::remove(beforeTheWin);
+  const std::string id = fmt::format("LevelID {:05d}", kLevel);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    GameRun next(PICSTACK_DATA_DIR, user);
+    ASSERT_TRUE(next.ready());
+    EXPECT_TRUE(next.board().IsWon());
+    EXPECT_EQ(next.analytics(), (std::vector<std::string>{"Start " + id, "Complete " + id}));
+  }
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 
 TEST(ResumeLevel, AResumedFirstLevelSkipsTheDemonstrationAndItsHints) {
@@ -385,7 +473,18 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
        editSaved([](nlohmann::json& j) { std::swap(j["Board"][0]["Slot"], j["Board"][1]["Slot"]); }),
        "Board[0] stands on board slot"},
       {"every cell complete", editSaved([](nlohmann::json& j) { j["Completed"] = 7; }),
-       "it counts 7 cells complete of the 7 that win the level"},
+       "it counts 7 cells complete where"},
+      {"more cells complete than the level has", editSaved([](nlohmann::json& j) { j["Completed"] = 8; }),
+       "it counts 8 cells complete of the 7 that win the level"},
+      {"a short stack marked complete", editSaved([](nlohmann::json& j) {
+         for (auto& stack : j["Board"])
+           if (stack["Pieces"].size() < 9) {
+             stack["Complete"] = true;
+             j["Completed"] = j["Completed"].get<int>() + 1;
+             break;
+           }
+       }),
+       "is complete with"},
       {"more stacks dealt than there are", editSaved([](nlohmann::json& j) { j["Dealt"] = 11; }),
        "it dealt 11 stacks of the 10 there are"},
       {"a stack placed before it was dealt",
@@ -447,7 +546,7 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
   }
 }
 
-TEST(ResumeLevel, RestartWinAndNextLevelLeaveNoSavedLevel) {
+TEST(ResumeLevel, RestartAndNextLevelLeaveNoSavedLevelAndAWinKeepsItsBoardUntilTheNextLevelIsStored) {
   engine::CaptureSink log;
   UserFolder user;
   GameRun run(PICSTACK_DATA_DIR, user, kLevel, 1);
@@ -469,12 +568,18 @@ TEST(ResumeLevel, RestartWinAndNextLevelLeaveNoSavedLevel) {
   ASSERT_TRUE(run.playUntil([&] { return !run.drag().TweenDeSelectedPiece.isActive(); }));
   ASSERT_TRUE(store.getText(kSavedKey).has_value());
   ASSERT_TRUE(run.playUntil([&] { return run.won(); }));
-  EXPECT_EQ(store.getText(kSavedKey), std::nullopt) << "a won level is not picked up again";
+  const auto kept = tq::vorn::game::ReadSavedLevel(store.getText(kSavedKey).value_or(""));
+  ASSERT_TRUE(kept.level.has_value()) << "the win is kept";
+  EXPECT_EQ(kept.level->Completed, run.board()._pieceCount);
   EXPECT_EQ(store.getInt("Level"), kLevel) << "the win screen waits for the player";
 
+  // The next level is stored before the won board is let go of.
+  std::vector<int> levelAtLetGo;
+  run.board().OnLevelCleared.add([&] { levelAtLetGo.push_back(store.getInt("Level")); });
   ASSERT_TRUE(run.playUntil([&] { return run.bot().reports().size() == 3; }));
   EXPECT_EQ(store.getInt("Level"), kLevel + 1);
   EXPECT_EQ(store.getText(kSavedKey), std::nullopt);
+  EXPECT_EQ(levelAtLetGo, std::vector<int>{kLevel + 1});
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

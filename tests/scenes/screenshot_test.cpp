@@ -126,6 +126,9 @@ TEST_F(GameScreenshot, LevelZeroShowsTheBoardItsStacksAndTheTopBar) {
 }
 
 TEST_F(GameScreenshot, TheLargestBoardDrawsInAtMostSixteenCalls) {
+  // What a frame costs drawn whole (a frame over the still layer draws only what moves).
+  close();
+  OPEN_WINDOW_OR_SKIP(kScreen, [](engine::SdlBackendOptions& o) { o.stillLayer = false; });
   const engine::Texture* shot = play(15, 40);
   ASSERT_NE(shot, nullptr);
   keep(*shot, "level15_screenshot.png");

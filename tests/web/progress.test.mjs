@@ -3,8 +3,8 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 
-import {withGame} from './support/browser.mjs';
-import {analytics, nextMove} from './support/play.mjs';
+import {PHONE_1X, withGame} from './support/browser.mjs';
+import {analytics, nextMove, playLevel} from './support/play.mjs';
 
 // The stacks on the board's cells, as cell and piece count.
 const boardStacks = (probe) => probe.stacks.filter((s) => s.slot === 'board').map((s) => `${s.slotId}:${s.pieces}`).sort();
@@ -68,5 +68,35 @@ test('a level in progress is saved in the page, and a reload builds it as it was
   assert.equal(probe.level, 0);
   assert.deepEqual({complete: probe.cells.complete, board: boardStacks(probe)}, left);
   assert.deepEqual(analytics(await game.storage()), ['Start LevelID 00000'], 'a resumed level is no new start');
+  assert.deepEqual(game.errors(), []);
+}));
+
+test('level 0 won by touch and the page reloaded before Next: its win screen comes back, its win is reported once', () => withGame({viewport: PHONE_1X, before: () => {
+  if (!localStorage.getItem('picstack.store.Tutorial')) localStorage.setItem('picstack.store.Tutorial', '1');
+}}, async (game) => {
+  const fingers = await game.fingers();
+  await playLevel(game, (from, to) => fingers.drag(from, to));
+  const won = ['Start LevelID 00000', 'Complete LevelID 00000'];
+  assert.deepEqual(analytics(await game.storage()), won);
+  assert.ok((await game.storage())['picstack.store-text.LevelInProgress'], 'the win is kept in the page');
+
+  // Reloaded within the wait before the win screen, and again once it shows.
+  for (const when of ['right after the win', 'on its win screen']) {
+    await game.reload();
+    const probe = await game.waitFor(`the win screen of level 0 back (${when})`, (p) => p.board && p.controls.NextLevelButton);
+    assert.equal(probe.level, 0, when);
+    assert.equal(probe.cells.complete, probe.cells.total, `${when}: the board comes back won, not dealt afresh`);
+    assert.deepEqual(analytics(await game.storage()), won, `${when}: no new start, no second win`);
+    await game.frames(200);
+  }
+
+  const next = (await game.probe()).controls.NextLevelButton;
+  await fingers.tap(next);
+  const probe = await game.waitFor('level 1', (p) => p.board && p.level === 1);
+  assert.equal(probe.cells.complete, 0);
+  const storage = await game.storage();
+  assert.equal(storage['picstack.store.Level'], '1');
+  assert.equal(storage['picstack.store-text.LevelInProgress'], undefined, 'the won board is let go of');
+  assert.deepEqual(analytics(storage), [...won, 'Start LevelID 00001']);
   assert.deepEqual(game.errors(), []);
 }));

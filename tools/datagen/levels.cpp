@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/random.h"
+#include "tools/datagen/distinct.h"
 #include "game/board/CameraPlacement.h"
 
 namespace datagen {
@@ -67,9 +69,22 @@ std::vector<LevelPlan> levelPlans() {
   return plans;
 }
 
-tq::vorn::game::LevelLayout layLevel(const LevelPlan& plan) {
-  return tq::vorn::game::LayLevel({plan.interiorColumns, plan.interiorRows, plan.drops,
-                                   104729u + static_cast<std::uint64_t>(plan.index) * 31u, plan.index == 0});
+tq::vorn::game::LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture) {
+  tq::vorn::game::LevelLayoutPlan layoutPlan{plan.interiorColumns, plan.interiorRows, plan.drops,
+                                             104729u + static_cast<std::uint64_t>(plan.index) * 31u, plan.index == 0, {}};
+  const int cells = plan.interiorColumns * plan.interiorRows;
+  // Candidates in an order of their own, so that the choice starts somewhere else on every level.
+  std::vector<int> order(static_cast<std::size_t>(cells));
+  for (int c = 0; c < cells; ++c) order[static_cast<std::size_t>(c)] = c;
+  engine::SeededRandom rng(layoutPlan.seed ^ 0x9E3779B9u);
+  for (int n = cells; n > 1; --n) std::swap(order[static_cast<std::size_t>(n - 1)], order[static_cast<std::size_t>(rng.range(0, n))]);
+  std::vector<CellLook> looks;
+  looks.reserve(static_cast<std::size_t>(cells));
+  for (int c = 0; c < cells; ++c) looks.push_back(lookOf(picture, plan.interiorColumns, plan.interiorRows, c));
+  // The first level's two teaching cells come first, as the layout deals them.
+  layoutPlan.openCells = distinctCells(looks, order, tq::vorn::game::OpenCellsFor(layoutPlan),
+                                       layoutPlan.teaches ? std::vector<int>{0, 1} : std::vector<int>{order.front()});
+  return tq::vorn::game::LayLevel(layoutPlan);
 }
 
 std::string levelJson(const LevelPlan& plan, const tq::vorn::game::LevelLayout& layout) {

@@ -25,8 +25,9 @@ struct LevelPlan {
 };
 
 std::vector<LevelPlan> levelPlans();
-// The plan's layout, dealt by the game's own rules (game/model/LevelLayout.h).
-tq::vorn::game::LevelLayout layLevel(const LevelPlan& plan);
+// The plan's layout over its picture, dealt by the game's own rules (game/model/LevelLayout.h) to
+// cells chosen to look apart (distinct.h).
+tq::vorn::game::LevelLayout layLevel(const LevelPlan& plan, const Canvas& picture);
 // The level file's text: one inner list per line.
 std::string levelJson(const LevelPlan& plan, const tq::vorn::game::LevelLayout& layout);
 // The camera file's text, one entry per board size of the plans.

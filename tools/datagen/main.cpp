@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <stb_image_write.h>
 
+#include "tools/datagen/distinct.h"
 #include "tools/datagen/icons.h"
 #include "tools/datagen/levels.h"
 #include "tools/datagen/photo.h"
@@ -46,6 +49,10 @@ bool writeJpg(const fs::path& path, const datagen::Canvas& canvas) {
 
 }  // namespace
 
+// Pictures painted for a level before the generator gives up on it, and the seed step between them.
+constexpr int kPictureAttempts = 8;
+constexpr std::uint32_t kReseed = 101u;
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--icons") {
     const fs::path folder = argv[2];
@@ -72,18 +79,37 @@ int main(int argc, char** argv) {
   fs::create_directories(root / "LevelDatas");
   fs::create_directories(root / "Pictures");
   const auto plans = datagen::levelPlans();
-  for (const auto& plan : plans) {
-    const auto layout = datagen::layLevel(plan);
+  for (auto plan : plans) {
+    // Stacks go to cells that look apart; when even those come too close, the picture is painted
+    // anew from the next seed.
+    datagen::Canvas picture(1, 1);
+    tq::vorn::game::LevelLayout layout;
+    datagen::ClosestPair closest;
+    for (int attempt = 0; attempt < kPictureAttempts; ++attempt) {
+      if (attempt > 0) plan.picture.seed += kReseed;
+      picture = datagen::paintPicture(plan.picture, plan.columns() * datagen::kPixelsPerCell,
+                                      plan.rows() * datagen::kPixelsPerCell);
+      layout = datagen::layLevel(plan, picture);
+      std::set<int> open;
+      for (const auto& stack : layout.LevelData) open.insert(stack.back());
+      closest = datagen::closestPair(picture, plan.interiorColumns, plan.interiorRows,
+                                     std::vector<int>(open.begin(), open.end()));
+      if (closest.distance >= datagen::kDistinctCells) break;
+    }
+    if (closest.distance < datagen::kDistinctCells) {
+      std::fprintf(stderr, "level %d: cells %d and %d still look alike (%.1f apart) after %d pictures; change its theme\n",
+                   plan.index, closest.a, closest.b, closest.distance, kPictureAttempts);
+      return 1;
+    }
     const std::string levelName = fmt::format("LevelData_{:04}.json", plan.index);
     if (!writeText(root / "LevelDatas" / levelName, datagen::levelJson(plan, layout))) return 1;
-    const auto picture = datagen::paintPicture(plan.picture, plan.columns() * datagen::kPixelsPerCell,
-                                               plan.rows() * datagen::kPixelsPerCell);
     if (!writeJpg(root / "Pictures" / fmt::format("Level_{:02}.jpg", plan.index), picture)) return 1;
     if (!writeJpg(root / "Pictures" / fmt::format("Filler_{:02}.jpg", plan.index), datagen::paintFillerTile(plan.picture)))
       return 1;
-    std::printf("level %2d: %d x %d cells, %2zu stacks to place, %2zu standing, %s picture\n", plan.index,
-                plan.interiorColumns, plan.interiorRows, layout.LevelData.size(), layout.FullSlots.size(),
-                datagen::themeName(plan.picture.theme));
+    std::printf("level %2d: %d x %d cells, %2zu stacks to place, %2zu standing, %s picture; cells %d and %d the "
+                "closest, %.1f apart\n",
+                plan.index, plan.interiorColumns, plan.interiorRows, layout.LevelData.size(), layout.FullSlots.size(),
+                datagen::themeName(plan.picture.theme), closest.a, closest.b, closest.distance);
   }
   if (!writeText(root / "LevelDatas" / "Camera.json", datagen::cameraJson(plans))) return 1;
   fs::create_directories(root / "Sprites");

@@ -220,6 +220,18 @@ Canvas panel(int width, int height, Rgb colour, float radius) {
   return c;
 }
 
+// A cell's frame: opaque along the edges, fading out inwards, clear in the middle; white, tinted by
+// what draws it (the dark frame of a cell's glow).
+Canvas cellFrame(int size) {
+  Canvas c(size, size, Rgb(1.0f), 0.0f);
+  const float s = static_cast<float>(size);
+  const Sdf inside = box({s * 0.5f, s * 0.5f}, glm::vec2(s * 0.40f));
+  const Sdf frame = [inside](glm::vec2 p) { return -inside(p); };
+  c.fill(frame, Rgb(1.0f));
+  c.glow(frame, Rgb(1.0f), s * 0.08f, 1.0f);
+  return c;
+}
+
 // A white bar with round ends, tinted by the image that shows it (a progress bar's groove and fill).
 Canvas roundBar(int width, int height) {
   Canvas c(width, height, Rgb(1.0f), 0.0f);
@@ -260,10 +272,17 @@ std::vector<NamedSprite> paintSprites() {
   sprites.push_back({"Win_Light", light()});
   sprites.push_back({"Panel", panel(900, 640, hex(0xFFFFFF), 48.0f)});
   sprites.push_back({"Hint_Bubble", panel(960, 220, hex(0xFFFFFF), 60.0f)});
+  // The shapes the screens take in a landscape window, and the win screen's card, drawn at the size
+  // they show so their corners stay round.
+  sprites.push_back({"Hint_Bubble_Tall", panel(440, 340, hex(0xFFFFFF), 60.0f)});
+  sprites.push_back({"Win_Card", panel(1334, 387, hex(0xFFFFFF), 56.0f)});
+  sprites.push_back({"Win_Card_Tall", panel(587, 880, hex(0xFFFFFF), 56.0f)});
   // Deep enough for the white level label.
   sprites.push_back({"Top_Bar", panel(1080, 220, hex(0x2F6DC2), 40.0f)});
+  sprites.push_back({"Side_Bar", panel(400, 1080, hex(0x2F6DC2), 40.0f)});
   sprites.push_back({"White", Canvas(8, 8, Rgb(1.0f), 1.0f)});
   sprites.push_back({"Progress_Bar", roundBar(600, 40)});
+  sprites.push_back({"Cell_Frame", cellFrame(128)});
   return sprites;
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/gl/gl_renderer_parts.h"
 #include "engine/backend/gl/gl_shaders.h"
 #include "engine/core/log.h"
 #include "engine/render/meshes.h"
@@ -16,13 +16,12 @@
 namespace engine::gl {
 namespace {
 
-constexpr ShaderKind kSceneKinds[] = {ShaderKind::Lit,  ShaderKind::Ghost,    ShaderKind::Unlit, ShaderKind::Slot,
-                                      ShaderKind::Neon, ShaderKind::Particle, ShaderKind::Sprite};
-constexpr int kUiFloatsPerVertex = 9;
+using detail::byteOffset;
+using detail::kUiFloatsPerVertex;
+using detail::slotsFor;
+
 // Desktop GL names the window's colour buffer GL_BACK_LEFT (not in the ES headers); ES and WebGL2 GL_BACK.
 constexpr GLenum kBackLeft = 0x0402;
-
-const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
 // A UI quad that covers at least this share of the screen is drawn on its own, by a program that
 // samples its one texture: a software rasteriser samples every texture the shared program names at
@@ -36,13 +35,6 @@ float coveredPixels(const UiQuad& quad) {
     high = glm::max(high, v.position);
   }
   return (high.x - low.x) * (high.y - low.y);
-}
-
-// The smallest program variant that holds this many textures.
-int slotsFor(std::size_t textures) {
-  for (int slots : kSlotVariants)
-    if (textures <= static_cast<std::size_t>(slots)) return slots;
-  return kMaxBatchTextures;
 }
 
 int maxSamples(const Api& gl) {
@@ -61,45 +53,24 @@ double secondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The pixels the ground shadows can touch, (x, y, width, height) from the bottom left, or nothing when
-// none is on screen: the two shadow passes stay inside it instead of covering the whole screen.
-std::optional<glm::ivec4> shadowBounds(const RenderFrame& frame, glm::ivec2 size) {
+// Where shadows [first, end) of the frame can touch a screen of that size.
+ScreenRect shadowArea(const RenderFrame& frame, std::size_t first, std::size_t end, glm::ivec2 size) {
   const glm::mat4 viewProjection = frame.projection * frame.view;
-  glm::vec2 low(1.0f), high(-1.0f);
-  for (const InstanceData& shadow : frame.shadows)
-    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
-      const glm::vec4 clip = viewProjection * shadow.model * glm::vec4(corner.x, 0.0f, corner.y, 1.0f);
-      // Behind a perspective camera a corner has no place on screen; take the whole screen then.
-      if (clip.w <= 1e-6f) return glm::ivec4(0, 0, size.x, size.y);
-      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-      low = glm::min(low, ndc);
-      high = glm::max(high, ndc);
-    }
-  low = glm::max(low, glm::vec2(-1.0f));
-  high = glm::min(high, glm::vec2(1.0f));
-  if (low.x >= high.x || low.y >= high.y) return std::nullopt;
-  const glm::vec2 screen(size);
-  // A pixel of margin: the rasteriser and the scissor round differently at the edge.
-  const glm::ivec2 from = glm::max(glm::ivec2(glm::floor((low * 0.5f + 0.5f) * screen)) - 1, glm::ivec2(0));
-  const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * screen)) + 1, size);
-  return glm::ivec4(from, to - from);
+  ScreenRect area;
+  for (std::size_t i = first; i < end && i < frame.shadows.size(); ++i)
+    area.add(projectShadow(viewProjection, size, frame.shadows[i]));
+  return area;
 }
 
 }  // namespace
 
 GlRenderer::GlRenderer(const Api& api, int msaaSamples, std::string_view gpuName)
-    : gl_(api), sampleCount_(msaaSamples, maxSamples(api), rendererName(api, gpuName)), multisampled_(api), plain_(api) {
-  ok_ = true;
-  // Every program is built now in its smallest and largest form, so that one that does not compile
-  // on this GL is known at once; the forms between are built when a batch first needs them.
-  for (ShaderKind kind : kSceneKinds) {
-    ok_ = programFor(kind, 1, false).name && ok_;
-    ok_ = programFor(kind, kMaxBatchTextures, kind == ShaderKind::Lit).name && ok_;
-  }
-  ok_ = buildProgram(uiProgram(), {kMaxBatchTextures, false}, uiProgram_) && ok_;
-  ok_ = buildProgram(uiProgram(), {1, false}, uiSingleProgram_) && ok_;
-  ok_ = buildProgram(shadowProgram(), {}, shadowProgram_) && ok_;
-  ok_ = buildProgram(shadowResolveProgram(), {}, shadowResolveProgram_) && ok_;
+    : gl_(api),
+      sampleCount_(msaaSamples, maxSamples(api), rendererName(api, gpuName)),
+      multisampled_(api),
+      plain_(api),
+      still_(api) {
+  ok_ = createDeviceObjects();
   readWindowFormat();
   log::info(sampleCount_.samples() > 0
                 ? fmt::format("the scene is drawn with {} samples per pixel ({})", sampleCount_.samples(), sampleCount_.reason())
@@ -107,187 +78,14 @@ GlRenderer::GlRenderer(const Api& api, int msaaSamples, std::string_view gpuName
   // The scene's space is left-handed (the camera looks along +z), so faces that wind counter-clockwise
   // seen from outside reach the screen clockwise.
   gl_.frontFace(GL_CW);
-
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  gl_.genTextures(1, &white_);
-  gl_.bindTexture(GL_TEXTURE_2D, white_);
-  gl_.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-  gl_.genBuffers(1, &instanceBuffer_);
-  gl_.genVertexArrays(1, &uiVao_);
-  gl_.genBuffers(1, &uiVertexBuffer_);
-  gl_.genBuffers(1, &uiIndexBuffer_);
-  gl_.bindVertexArray(uiVao_);
-  gl_.bindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
-  const GLsizei stride = kUiFloatsPerVertex * sizeof(float);
-  gl_.enableVertexAttribArray(kUiPosition);
-  gl_.vertexAttribPointer(kUiPosition, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(0));
-  gl_.enableVertexAttribArray(kUiUv);
-  gl_.vertexAttribPointer(kUiUv, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(2 * sizeof(float)));
-  gl_.enableVertexAttribArray(kUiColor);
-  gl_.vertexAttribPointer(kUiColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(4 * sizeof(float)));
-  gl_.enableVertexAttribArray(kUiSlot);
-  gl_.vertexAttribPointer(kUiSlot, 1, GL_FLOAT, GL_FALSE, stride, byteOffset(8 * sizeof(float)));
-  gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_);
-  gl_.bindVertexArray(0);
   checkErrors("setting up the renderer");
 }
 
-GlRenderer::~GlRenderer() {
-  if (errorFence_) gl_.deleteSync(errorFence_);
-  for (auto& [id, mesh] : meshes_) {
-    gl_.deleteVertexArrays(1, &mesh.vao);
-    gl_.deleteBuffers(1, &mesh.vertexBuffer);
-    gl_.deleteBuffers(1, &mesh.indexBuffer);
-  }
-  for (auto& [id, texture] : textures_) gl_.deleteTextures(1, &texture.name);
-  for (auto& [key, program] : programs_) gl_.deleteProgram(program.name);
-  gl_.deleteProgram(uiProgram_.name);
-  gl_.deleteProgram(shadowProgram_.name);
-  gl_.deleteProgram(shadowResolveProgram_.name);
-  gl_.deleteTextures(1, &white_);
-  gl_.deleteBuffers(1, &instanceBuffer_);
-  gl_.deleteVertexArrays(1, &uiVao_);
-  gl_.deleteBuffers(1, &uiVertexBuffer_);
-  gl_.deleteBuffers(1, &uiIndexBuffer_);
-}
+GlRenderer::~GlRenderer() { destroyDeviceObjects(); }
 
-bool GlRenderer::buildProgram(const ProgramSource& source, const ProgramVariant& variant, Program& out) {
-  const std::string defines = programDefines(variant);
-  const auto compile = [&](GLenum type, const char* body) -> GLuint {
-    const GLuint shader = gl_.createShader(type);
-    const char* parts[3] = {programVersionLine(gl_.es), defines.c_str(), body};
-    gl_.shaderSource(shader, 3, parts, nullptr);
-    gl_.compileShader(shader);
-    GLint compiled = GL_FALSE;
-    gl_.getShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-      char info[2048] = {};
-      gl_.getShaderInfoLog(shader, sizeof(info), nullptr, info);
-      log::error(std::string("the ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of '" + source.name +
-                 "' does not compile; its draws are skipped: " + info);
-      gl_.deleteShader(shader);
-      return 0;
-    }
-    return shader;
-  };
-  const GLuint vs = compile(GL_VERTEX_SHADER, source.vertex);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, source.fragment);
-  if (!vs || !fs) return false;
-  const GLuint program = gl_.createProgram();
-  gl_.attachShader(program, vs);
-  gl_.attachShader(program, fs);
-  gl_.linkProgram(program);
-  gl_.deleteShader(vs);
-  gl_.deleteShader(fs);
-  GLint linked = GL_FALSE;
-  gl_.getProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    char info[2048] = {};
-    gl_.getProgramInfoLog(program, sizeof(info), nullptr, info);
-    log::error(std::string("the program '") + source.name + "' does not link; its draws are skipped: " + info);
-    gl_.deleteProgram(program);
-    return false;
-  }
-  out.name = program;
-  out.viewProjection = gl_.getUniformLocation(program, "u_viewProjection");
-  out.lightDirection = gl_.getUniformLocation(program, "u_lightDirection");
-  out.viewDirection = gl_.getUniformLocation(program, "u_viewDirection");
-  out.screenSize = gl_.getUniformLocation(program, "u_screenSize");
-  gl_.useProgram(program);
-  const GLint units[kMaxBatchTextures] = {0, 1, 2, 3, 4, 5, 6, 7};
-  const GLint samplers = gl_.getUniformLocation(program, "u_textures");
-  if (samplers >= 0) gl_.uniform1iv(samplers, variant.textureSlots, units);
-  gl_.useProgram(0);
-  return true;
-}
-
-const GlRenderer::Program& GlRenderer::programFor(ShaderKind kind, std::size_t textures, bool forms) {
-  const ProgramVariant variant{slotsFor(textures), forms && kind == ShaderKind::Lit};
-  const auto key = std::make_pair(kind, variant);
-  auto it = programs_.find(key);
-  if (it != programs_.end()) return it->second;
-  Program& program = programs_[key];
-  // A failure is logged once and leaves the program empty: its draws are skipped.
-  buildProgram(sceneProgram(kind), variant, program);
-  return program;
-}
-
-GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<const Mesh>& mesh) {
-  if (!mesh || mesh->indices().empty()) return nullptr;
-  auto it = meshes_.find(mesh->id());
-  if (it != meshes_.end()) return &it->second;
-  GpuMesh gpu;
-  gpu.owner = mesh;
-  gpu.indexCount = static_cast<GLsizei>(mesh->indices().size());
-  gpu.forms = std::any_of(mesh->vertices().begin(), mesh->vertices().end(),
-                          [](const MeshVertex& v) { return v.shape.x != 0.0f; });
-  gl_.genVertexArrays(1, &gpu.vao);
-  gl_.genBuffers(1, &gpu.vertexBuffer);
-  gl_.genBuffers(1, &gpu.indexBuffer);
-  gl_.bindVertexArray(gpu.vao);
-  gl_.bindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-  gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
-                 mesh->vertices().data(), GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(MeshVertex);
-  const auto attribute = [&](GLuint location, GLint count, std::size_t offset) {
-    gl_.enableVertexAttribArray(location);
-    gl_.vertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, stride, byteOffset(offset));
-  };
-  attribute(kPosition, 3, offsetof(MeshVertex, position));
-  attribute(kNormal, 3, offsetof(MeshVertex, normal));
-  attribute(kUv, 2, offsetof(MeshVertex, uv));
-  attribute(kOcclusion, 1, offsetof(MeshVertex, occlusion));
-  attribute(kShape, 3, offsetof(MeshVertex, shape));
-  for (GLuint i = kModel0; i <= kParams; ++i) {
-    gl_.enableVertexAttribArray(i);
-    gl_.vertexAttribDivisor(i, 1);
-  }
-  gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-  gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
-                 mesh->indices().data(), GL_STATIC_DRAW);
-  gl_.bindVertexArray(0);
-  return &meshes_.emplace(mesh->id(), gpu).first->second;
-}
-
-GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
-  if (!texture) return white_;
-  auto it = textures_.find(texture->id());
-  if (it != textures_.end()) return it->second.name;
-  GpuTexture gpu;
-  gpu.owner = texture;
-  ++uploads_;
-  gl_.genTextures(1, &gpu.name);
-  gl_.bindTexture(GL_TEXTURE_2D, gpu.name);
-  gl_.pixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl_.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
-  gl_.generateMipmap(GL_TEXTURE_2D);
-  // A picture read from a file can be decoded again if it is ever needed; the GPU holds it now.
-  texture->releasePixels();
-  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // Pictures repeat beyond their board: filler cubes tile their picture once per cell.
-  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl_.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  textures_.emplace(texture->id(), gpu);
-  return gpu.name;
-}
-
-void GlRenderer::bindTextures(std::span<const std::shared_ptr<Texture>> textures, int slots) {
-  // Uploads first: an upload binds its texture to the active unit, which must not be one this batch
-  // has already bound.
-  slots = std::min(slots, kMaxBatchTextures);
-  GLuint names[kMaxBatchTextures];
-  for (int slot = 0; slot < slots; ++slot)
-    names[slot] = slot < static_cast<int>(textures.size()) ? textureFor(textures[static_cast<std::size_t>(slot)]) : white_;
-  for (int slot = 0; slot < slots; ++slot) {
-    gl_.activeTexture(GL_TEXTURE0 + static_cast<GLenum>(slot));
-    gl_.bindTexture(GL_TEXTURE_2D, names[slot]);
-  }
-  gl_.activeTexture(GL_TEXTURE0);
+void GlRenderer::setStillLayer(bool on) {
+  stillLayerOn_ = on;
+  if (!on) still_.release();
 }
 
 void GlRenderer::readWindowFormat() {
@@ -317,7 +115,7 @@ void GlRenderer::paceSamples() {
   multisampled_.release();
 }
 
-GlRenderer::Surface GlRenderer::beginSurface(glm::ivec2 size) {
+GlRenderer::Surface GlRenderer::beginSurface(glm::ivec2 size, bool overStill) {
   Surface surface;
   surface.kept = keepNext_;
   keepNext_ = false;
@@ -333,7 +131,10 @@ GlRenderer::Surface GlRenderer::beginSurface(glm::ivec2 size) {
     surface.samples = samples;
     return surface;
   }
-  if ((surface.kept || !windowHasAlpha_) && plain_.ensure(size, 0)) {
+  // A frame over the still layer copies the layer's depth too, which only a target of the same
+  // format surely takes.
+  const bool ownTarget = surface.kept || !windowHasAlpha_ || (overStill && !windowTakesDepth_);
+  if (ownTarget && plain_.ensure(size, 0)) {
     surface.framebuffer = plain_.framebuffer();
     return surface;
   }
@@ -390,24 +191,46 @@ void GlRenderer::present(const Surface& surface, glm::ivec2 size) {
   gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderStats& stats) {
+void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderStats& stats, bool whole) {
   stats.drawCalls = 0;
   stats.triangles = 0;
   stats.instances = 0;
+  stats.still = RenderStats::Still::Whole;
   uploads_ = 0;
   paceSamples();
   answerErrors();
   const glm::ivec2 size = glm::max(drawableSize, glm::ivec2(1));
   for (const std::shared_ptr<Texture>& texture : frame.preloads) textureFor(texture);
-  const Surface surface = beginSurface(size);
+  const bool wantsStill = !whole && stillLayerOn_ && frame.hasCamera && frame.stillScene != 0;
+  const Surface surface = beginSurface(size, wantsStill);
+  // The layer is drawn without multisampling: a multisampled target takes no copy of it.
+  bool overStill = wantsStill && surface.samples == 0 && surface.hasAlpha;
+  if (overStill && !still_.holdsScene(frame, size)) {
+    if (frame.stillFrom != 0 && still_.holdsScene(frame.stillFrom, size)) {
+      repairStill(frame, size, stats);
+      stats.still = RenderStats::Still::OverChangedLayer;
+    } else {
+      overStill = drawStill(frame, size, stats);
+      stats.still = RenderStats::Still::OverNewLayer;
+    }
+  }
+  if (overStill && !still_.holdsUi(frame)) {
+    // The same scene, with the UI put in or taken out: from the copy taken before the UI was drawn.
+    copyRect(still_.beforeUi(), still_.layer(), ScreenRect::whole(size), GL_COLOR_BUFFER_BIT);
+    if (frame.stillUi != 0) {
+      gl_.viewport(0, 0, size.x, size.y);
+      drawUi(frame, stats);
+    }
+    still_.holds(frame.stillScene, frame.stillUi, size);
+  }
   gl_.bindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
   gl_.viewport(0, 0, size.x, size.y);
-  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  gl_.depthMask(GL_TRUE);
-  gl_.clearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
-  gl_.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.hasCamera) drawScene(frame, surface, stats);
-  drawUi(frame, stats);
+  if (overStill && drawOverStill(frame, surface, size, stats)) {
+    if (stats.still == RenderStats::Still::Whole) stats.still = RenderStats::Still::OverLayer;
+  } else {
+    stats.still = RenderStats::Still::Whole;
+    drawWhole(frame, surface, stats);
+  }
   present(surface, size);
   stats.textureUploads = uploads_;
   stats.samples = surface.samples;
@@ -417,43 +240,191 @@ void GlRenderer::draw(const RenderFrame& frame, glm::ivec2 drawableSize, RenderS
   if (++frames_ % 120 == 0) sweepCaches();
 }
 
-void GlRenderer::drawScene(const RenderFrame& frame, const Surface& surface, RenderStats& stats) {
-  instances_.clear();
-  for (const DrawBatch& b : frame.batches) instances_.insert(instances_.end(), b.instances.begin(), b.instances.end());
-  const std::size_t shadowBase = instances_.size();
-  instances_.insert(instances_.end(), frame.shadows.begin(), frame.shadows.end());
-  if (instances_.empty()) return;
-  gl_.bindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)), instances_.data(),
-                 GL_STREAM_DRAW);
+void GlRenderer::rest(const RenderFrame& frame) {
+  for (const std::shared_ptr<Texture>& texture : frame.preloads) textureFor(texture);
+  lastDraw_ = -1.0;
+}
 
+void GlRenderer::drawWhole(const RenderFrame& frame, const Surface& surface, RenderStats& stats) {
+  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.depthMask(GL_TRUE);
+  gl_.clearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+  gl_.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.hasCamera) {
+    const std::size_t shadowBase = uploadInstances(frame, Part::All, 0, frame.shadows.size());
+    bool shadowsDrawn = frame.shadows.empty();
+    if (!shadowsDrawn && !surface.hasAlpha) {
+      // Without alpha to lay them down in, the second pass would paint the whole scene in their colour.
+      shadowsDrawn = true;
+      if (!warnedNoAlpha_)
+        log::warning("the window has no alpha channel and no target of our own can be made; the ground shadows are left out");
+      warnedNoAlpha_ = true;
+    }
+    drawBatches(frame, Part::All, stats, [&] {
+      if (shadowsDrawn) return;
+      GLint viewport[4] = {0, 0, 1, 1};
+      gl_.getIntegerv(GL_VIEWPORT, viewport);
+      const ScreenRect area = shadowArea(frame, 0, frame.shadows.size(), {viewport[2], viewport[3]});
+      if (layShadows(frame, shadowBase, frame.shadows.size(), area, stats)) resolveShadows(area, stats);
+    });
+  }
+  drawUi(frame, stats);
+}
+
+bool GlRenderer::drawStill(const RenderFrame& frame, glm::ivec2 size, RenderStats& stats) {
+  if (!still_.ensure(size)) {
+    log::warning("no target can be made for the still layer; frames are drawn whole");
+    setStillLayer(false);
+    return false;
+  }
+  const ScreenRect screen = ScreenRect::whole(size);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, still_.layer());
+  gl_.viewport(0, 0, size.x, size.y);
+  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.depthMask(GL_TRUE);
+  gl_.clearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+  gl_.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::size_t shadowBase = uploadInstances(frame, Part::Still, 0, frame.stillShadows);
+  drawBatches(frame, Part::Still, stats, [] {});
+  copyRect(still_.layer(), still_.beforeShadows(), screen, GL_COLOR_BUFFER_BIT);
+  const ScreenRect area = shadowArea(frame, 0, frame.stillShadows, size);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, still_.layer());
+  if (layShadows(frame, shadowBase, frame.stillShadows, area, stats)) resolveShadows(area, stats);
+  copyRect(still_.layer(), still_.beforeUi(), screen, GL_COLOR_BUFFER_BIT);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, still_.layer());
+  if (frame.stillUi != 0) drawUi(frame, stats);
+  still_.holds(frame.stillScene, frame.stillUi, size);
+  return true;
+}
+
+void GlRenderer::repairStill(const RenderFrame& frame, glm::ivec2 size, RenderStats& stats) {
+  const ScreenRect screen = ScreenRect::whole(size);
+  const std::size_t shadowBase = uploadInstances(frame, Part::Still, 0, frame.stillShadows);
+  const bool ui = frame.stillUi != 0 && still_.holdsUi(frame);
+  gl_.viewport(0, 0, size.x, size.y);
+  // Each place that changed is drawn again as the layer is drawn whole, but only there.
+  for (const ScreenRect& changed : frame.stillChanged) {
+    const ScreenRect area = changed.clippedTo(screen);
+    if (area.empty()) continue;
+    gl_.bindFramebuffer(GL_FRAMEBUFFER, still_.layer());
+    gl_.enable(GL_SCISSOR_TEST);
+    gl_.scissor(area.low.x, area.low.y, area.size().x, area.size().y);
+    gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.depthMask(GL_TRUE);
+    gl_.clearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    gl_.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawBatches(frame, Part::Still, stats, [] {});
+    copyRect(still_.layer(), still_.beforeShadows(), area, GL_COLOR_BUFFER_BIT);
+    gl_.bindFramebuffer(GL_FRAMEBUFFER, still_.layer());
+    if (layShadows(frame, shadowBase, frame.stillShadows, area, stats)) resolveShadows(area, stats);
+    copyRect(still_.layer(), still_.beforeUi(), area, GL_COLOR_BUFFER_BIT);
+    if (ui) {
+      gl_.bindFramebuffer(GL_FRAMEBUFFER, still_.layer());
+      gl_.enable(GL_SCISSOR_TEST);
+      gl_.scissor(area.low.x, area.low.y, area.size().x, area.size().y);
+      drawUi(frame, stats);
+    }
+    gl_.disable(GL_SCISSOR_TEST);
+  }
+  still_.holds(frame.stillScene, still_.ui(), size);
+}
+
+bool GlRenderer::drawOverStill(const RenderFrame& frame, const Surface& surface, glm::ivec2 size, RenderStats& stats) {
+  const ScreenRect screen = ScreenRect::whole(size);
+  // Where anything outside the layer draws, the frame is drawn as it is drawn whole: from the layer's
+  // picture before its shadows and UI, with its depth, what moves is drawn, then every shadow, and
+  // the UI over them. Elsewhere the layer's picture is the frame's.
+  const ScreenRect area = frame.movingArea.clippedTo(screen);
+  const bool checkWindow = surface.framebuffer == 0 && !checkedWindowDepth_ && !area.empty();
+  if (checkWindow) checkErrors("drawing a frame");
+  copyRect(still_.layer(), surface.framebuffer, screen, GL_COLOR_BUFFER_BIT);
+  copyRect(still_.layer(), surface.framebuffer, area, GL_DEPTH_BUFFER_BIT);
+  if (checkWindow) {
+    // The window's depth must have the target's format to take its copy; the first frame tells.
+    checkedWindowDepth_ = true;
+    if (gl_.getError() != GL_NO_ERROR) {
+      windowTakesDepth_ = false;
+      log::info("the window's depth takes no copy of the still layer's; frames over it are drawn through a target of ours");
+      gl_.bindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+      return false;
+    }
+  }
+  if (area.empty()) {
+    // Nothing but the layer (the UI drawn over it when it is not in it).
+    if (frame.stillUi == 0) drawUi(frame, stats);
+    return true;
+  }
+  copyRect(still_.beforeShadows(), surface.framebuffer, area, GL_COLOR_BUFFER_BIT);
+  gl_.viewport(0, 0, size.x, size.y);
+  const std::size_t shadowBase = uploadInstances(frame, Part::Moving, 0, frame.shadows.size());
+  drawBatches(frame, Part::Moving, stats, [&] {
+    if (layShadows(frame, shadowBase, frame.shadows.size(), area, stats)) resolveShadows(area, stats);
+  });
+  if (frame.stillUi == 0) {
+    drawUi(frame, stats);
+  } else {
+    gl_.enable(GL_SCISSOR_TEST);
+    gl_.scissor(area.low.x, area.low.y, area.size().x, area.size().y);
+    drawUi(frame, stats);
+    gl_.disable(GL_SCISSOR_TEST);
+  }
+  return true;
+}
+
+std::pair<std::size_t, std::size_t> GlRenderer::rangeOf(const DrawBatch& batch, Part part) {
+  const std::size_t still = std::min(batch.stillInstances, batch.instances.size());
+  switch (part) {
+    case Part::All: return {0, batch.instances.size()};
+    case Part::Still: return {0, still};
+    case Part::Moving: return {still, batch.instances.size()};
+  }
+  return {0, batch.instances.size()};
+}
+
+std::size_t GlRenderer::uploadInstances(const RenderFrame& frame, Part part, std::size_t firstShadow, std::size_t endShadow) {
+  instances_.clear();
+  batchBase_.clear();
+  for (const DrawBatch& b : frame.batches) {
+    batchBase_.push_back(instances_.size());
+    const auto [from, to] = rangeOf(b, part);
+    instances_.insert(instances_.end(), b.instances.begin() + static_cast<std::ptrdiff_t>(from),
+                      b.instances.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  const std::size_t shadowBase = instances_.size();
+  endShadow = std::min(endShadow, frame.shadows.size());
+  if (firstShadow < endShadow)
+    instances_.insert(instances_.end(), frame.shadows.begin() + static_cast<std::ptrdiff_t>(firstShadow),
+                      frame.shadows.begin() + static_cast<std::ptrdiff_t>(endShadow));
+  if (!instances_.empty()) {
+    gl_.bindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)), instances_.data(),
+                   GL_STREAM_DRAW);
+  }
+  return shadowBase;
+}
+
+template <class BeforeBlended>
+void GlRenderer::drawBatches(const RenderFrame& frame, Part part, RenderStats& stats, BeforeBlended&& beforeBlended) {
   const glm::mat4 viewProjection = frame.projection * frame.view;
   const glm::vec3 viewDirection = glm::normalize(frame.cameraForward);
   const glm::vec3 light = lightDirection();
-  bool shadowsDrawn = frame.shadows.empty();
-  if (!shadowsDrawn && !surface.hasAlpha) {
-    // Without alpha to lay them down in, the second pass would paint the whole scene in their colour.
-    shadowsDrawn = true;
-    if (!warnedNoAlpha_)
-      log::warning("the window has no alpha channel and no target of our own can be made; the ground shadows are left out");
-    warnedNoAlpha_ = true;
-  }
   gl_.enable(GL_DEPTH_TEST);
   gl_.depthFunc(GL_LEQUAL);
   gl_.disable(GL_CULL_FACE);
   GLuint current = 0;
-  std::size_t first = 0;
-  for (const DrawBatch& batch : frame.batches) {
-    const std::size_t base = first;
-    first += batch.instances.size();
-    if (!shadowsDrawn && batch.blend != BlendMode::Opaque) {
-      shadowsDrawn = true;
-      drawShadows(frame, shadowBase, stats);
+  bool beforeBlendedDone = false;
+  for (std::size_t index = 0; index < frame.batches.size(); ++index) {
+    const DrawBatch& batch = frame.batches[index];
+    const auto [from, to] = rangeOf(batch, part);
+    if (from == to) continue;
+    if (!beforeBlendedDone && batch.blend != BlendMode::Opaque) {
+      beforeBlendedDone = true;
+      beforeBlended();
       current = 0;
     }
     GpuMesh* mesh = meshFor(batch.mesh);
     const Program& program = programFor(batch.shader, batch.textures.size(), mesh && mesh->forms);
-    if (!program.name || !mesh || batch.instances.empty()) continue;
+    if (!program.name || !mesh) continue;
     if (program.name != current) {
       current = program.name;
       gl_.useProgram(current);
@@ -488,14 +459,14 @@ void GlRenderer::drawScene(const RenderFrame& frame, const Surface& surface, Ren
     else gl_.enable(GL_DEPTH_TEST);
     bindTextures(batch.textures, slotsFor(batch.textures.size()));
     gl_.bindVertexArray(mesh->vao);
-    bindInstances(base);
-    const auto count = static_cast<GLsizei>(batch.instances.size());
+    bindInstances(batchBase_[index]);
+    const auto count = static_cast<GLsizei>(to - from);
     gl_.drawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.drawCalls;
     stats.triangles += static_cast<std::int64_t>(mesh->indexCount / 3) * count;
     stats.instances += count;
   }
-  if (!shadowsDrawn) drawShadows(frame, shadowBase, stats);
+  if (!beforeBlendedDone) beforeBlended();
   gl_.bindVertexArray(0);
   gl_.disable(GL_CULL_FACE);
   gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -515,21 +486,19 @@ void GlRenderer::bindInstances(std::size_t firstInstance) {
   gl_.vertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offset + offsetof(InstanceData, params)));
 }
 
-void GlRenderer::drawShadows(const RenderFrame& frame, std::size_t firstInstance, RenderStats& stats) {
+bool GlRenderer::layShadows(const RenderFrame& frame, std::size_t firstInstance, std::size_t count, const ScreenRect& area,
+                            RenderStats& stats) {
   GpuMesh* tile = meshFor(meshes::tile());
-  if (frame.shadows.empty() || !tile || !shadowProgram_.name || !shadowResolveProgram_.name) return;
-  GLint viewport[4] = {0, 0, 1, 1};
-  gl_.getIntegerv(GL_VIEWPORT, viewport);
-  const std::optional<glm::ivec4> bounds = shadowBounds(frame, {viewport[2], viewport[3]});
-  if (!bounds) return;
+  if (count == 0 || area.empty() || !tile || !shadowProgram_.name || !shadowResolveProgram_.name) return false;
   gl_.disable(GL_CULL_FACE);
   gl_.enable(GL_SCISSOR_TEST);
-  gl_.scissor(bounds->x, bounds->y, bounds->z, bounds->w);
-  // First the strongest shadow at each pixel goes into alpha (a maximum, so overlaps never add up)...
+  gl_.scissor(area.low.x, area.low.y, area.size().x, area.size().y);
+  // The strongest shadow at each pixel goes into alpha (a maximum, so overlaps never add up).
   gl_.colorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
   gl_.clearColor(0.0f, 0.0f, 0.0f, 0.0f);
   gl_.clear(GL_COLOR_BUFFER_BIT);
   gl_.enable(GL_DEPTH_TEST);
+  gl_.depthFunc(GL_LEQUAL);
   gl_.depthMask(GL_FALSE);
   gl_.enable(GL_BLEND);
   gl_.blendEquation(GL_MAX);
@@ -538,20 +507,47 @@ void GlRenderer::drawShadows(const RenderFrame& frame, std::size_t firstInstance
   gl_.uniformMatrix4fv(shadowProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   gl_.bindVertexArray(tile->vao);
   bindInstances(firstInstance);
-  const auto count = static_cast<GLsizei>(frame.shadows.size());
-  gl_.drawElementsInstanced(GL_TRIANGLES, tile->indexCount, GL_UNSIGNED_INT, nullptr, count);
-  stats.triangles += static_cast<std::int64_t>(tile->indexCount / 3) * count;
-  // ...then the picture is pulled towards the shadow colour by that alpha, which ends opaque again.
+  gl_.drawElementsInstanced(GL_TRIANGLES, tile->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  stats.triangles += static_cast<std::int64_t>(tile->indexCount / 3) * static_cast<std::int64_t>(count);
+  ++stats.drawCalls;
+  gl_.blendEquation(GL_FUNC_ADD);
+  gl_.disable(GL_BLEND);
   gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.disable(GL_SCISSOR_TEST);
+  gl_.bindVertexArray(0);
+  return true;
+}
+
+void GlRenderer::resolveShadows(const ScreenRect& area, RenderStats& stats) {
+  if (area.empty() || !shadowResolveProgram_.name) return;
+  gl_.enable(GL_SCISSOR_TEST);
+  gl_.scissor(area.low.x, area.low.y, area.size().x, area.size().y);
+  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.enable(GL_BLEND);
   gl_.blendEquation(GL_FUNC_ADD);
   gl_.blendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ZERO);
   gl_.disable(GL_DEPTH_TEST);
   gl_.useProgram(shadowResolveProgram_.name);
   gl_.bindVertexArray(uiVao_);
   gl_.drawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  gl_.bindVertexArray(0);
+  gl_.disable(GL_BLEND);
   gl_.disable(GL_SCISSOR_TEST);
   gl_.enable(GL_DEPTH_TEST);
-  stats.drawCalls += 2;
+}
+
+void GlRenderer::copyRect(GLuint from, GLuint to, const ScreenRect& area, GLbitfield mask) {
+  if (area.empty()) return;
+  // A copy is cut by the scissor, and a driver may hold it to the write masks.
+  gl_.disable(GL_SCISSOR_TEST);
+  gl_.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.depthMask(GL_TRUE);
+  gl_.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  gl_.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  gl_.blitFramebuffer(area.low.x, area.low.y, area.high.x, area.high.y, area.low.x, area.low.y, area.high.x, area.high.y,
+                      mask, GL_NEAREST);
+  gl_.bindFramebuffer(GL_FRAMEBUFFER, to);
 }
 
 void GlRenderer::drawUi(const RenderFrame& frame, RenderStats& stats) {
@@ -645,27 +641,6 @@ std::vector<std::uint8_t> GlRenderer::readPixels(glm::ivec2 size) const {
                 out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride));
   for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   return out;
-}
-
-void GlRenderer::sweepCaches() {
-  for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (it->second.owner.expired()) {
-      gl_.deleteVertexArrays(1, &it->second.vao);
-      gl_.deleteBuffers(1, &it->second.vertexBuffer);
-      gl_.deleteBuffers(1, &it->second.indexBuffer);
-      it = meshes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.owner.expired()) {
-      gl_.deleteTextures(1, &it->second.name);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 // Asking for GL errors waits until the GPU has run every command before the question: in a browser, a

@@ -1,6 +1,7 @@
 #pragma once
-// RenderTarget: a framebuffer of the renderer's own, RGBA8 colour and 24-bit depth, single-sampled
-// or multisampled. Made on first use and remade when the window's size or the sample count changes.
+// RenderTarget: a framebuffer of the renderer's own, RGBA8 colour and 24-bit depth (or colour alone),
+// single-sampled or multisampled. Made on first use and remade when the window's size or the sample
+// count changes.
 
 #include <glm/glm.hpp>
 
@@ -15,9 +16,9 @@ class RenderTarget {
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
-  // Makes (or keeps) the target at this size with this many samples (0: one); false, with nothing
-  // made, when the GPU cannot. Leaves framebuffer 0 bound.
-  bool ensure(glm::ivec2 size, int samples);
+  // Makes (or keeps) the target at this size with this many samples (0: one), with a depth buffer or
+  // without; false, with nothing made, when the GPU cannot. Leaves framebuffer 0 bound.
+  bool ensure(glm::ivec2 size, int samples, bool depth = true);
   void release();
 
   GLuint framebuffer() const { return framebuffer_; }
@@ -27,9 +28,10 @@ class RenderTarget {
 
  private:
   const Api& gl_;
-  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+  GLuint framebuffer_ = 0, colour_ = 0, depthBuffer_ = 0;
   glm::ivec2 size_{0, 0};
   int samples_ = 0;
+  bool depth_ = true;
 };
 
 }  // namespace engine::gl

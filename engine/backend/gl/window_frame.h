@@ -1,6 +1,7 @@
 #pragma once
 // What every window layer does with a finished frame: draws it onto the window with the shared
-// renderer, counts it and times it in the stats, and reads it back when a capture was asked for.
+// renderer, counts it and times it in the stats, and reads it back when a capture was asked for; or,
+// when it shows nothing new and nothing asks for it, draws nothing (the window keeps its picture).
 
 #include <memory>
 
@@ -13,8 +14,15 @@
 
 namespace engine::gl {
 
-// The frame's pixels when `capture` is set (rows from the top), else null.
-std::shared_ptr<Texture> drawWindowFrame(GlRenderer& renderer, const RenderFrame& frame, glm::ivec2 size,
-                                         RenderStats& stats, bool capture);
+struct WindowFrameRequest {
+  bool capture = false;  // read the frame back (it is drawn, at rest or not)
+  bool redraw = false;   // draw it at rest too: the window lost its picture, or every frame is timed
+  bool whole = false;    // draw it whole, not over its still layer
+};
+
+// True when the frame was drawn: the window has a new picture to present. `pixels` gets the frame's
+// pixels (rows from the top) when it was captured.
+bool drawWindowFrame(GlRenderer& renderer, const RenderFrame& frame, glm::ivec2 size, RenderStats& stats,
+                     const WindowFrameRequest& request, std::shared_ptr<Texture>* pixels = nullptr);
 
 }  // namespace engine::gl

@@ -39,6 +39,10 @@ class HeadlessBackend : public Backend {
   RecordingAudioDevice& audio() override { return audio_; }
   RecordingHapticsDevice& haptics() override { return haptics_; }
 
+  // The next frame comes `seconds` after the one before instead of one step (a device that stalled,
+  // a long level build): its real time moves on by that much, its game time by at most 0.1 s.
+  void stallNextFrame(double seconds) { clock().stallNextFrame(seconds); }
+
   // Queues an event for the next frame.
   void push(const PointerEvent& event) { queued_.push_back(PointerReport::of(event)); }
   // Plays a script from the next frame on; scripts played together run side by side (several fingers).

@@ -164,6 +164,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
   if (!impl->renderer->ok()) return fail("the renderer's shaders do not build on this GL (see the log)");
   // Frames that must repeat (screenshots) keep the count they start with, however long they take.
   if (options.fixedStep) impl->renderer->holdSamples();
+  impl->renderer->setStillLayer(options.stillLayer);
   if (options.audio) impl->sdlAudio = std::make_unique<SdlAudioDevice>();
   if (options.haptics) impl->sdlHaptics = std::make_unique<SdlHapticsDevice>();
   impl->frequency = std::max<Uint64>(SDL_GetPerformanceFrequency(), 1);
@@ -201,6 +202,7 @@ void SdlBackend::setBackground(bool background) {
   if (impl_->sdlAudio) impl_->sdlAudio->setPaused(paused());
   if (paused()) clock().pause();
   else clock().resume();
+  if (!paused()) redraw_ = true;
 }
 
 void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
@@ -231,6 +233,7 @@ void SdlBackend::handle(const SDL_Event& event, FrameInput& input) {
         impl_->fitWindow();
         refreshSizes();
       }
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_ = true;
       break;
     case SDL_DROPFILE:
       if (event.drop.file) {
@@ -263,23 +266,38 @@ FrameInput SdlBackend::beginFrame() {
 }
 
 void SdlBackend::render(const RenderFrame& frame) {
+  drewFrame_ = false;
   if (paused()) return;
   if (captureNext_ && !impl_->options.captureWindow) impl_->renderer->keepNextFrame();
-  if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
+  std::shared_ptr<Texture> pixels;
+  const gl::WindowFrameRequest request{captureNext_, redraw_ || impl_->options.drawAtRest, false};
+  drewFrame_ = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, request, &pixels);
+  if (drewFrame_) redraw_ = false;
+  if (pixels) {
     capture_ = std::move(pixels);
     captureNext_ = false;
   }
+}
+
+std::shared_ptr<Texture> SdlBackend::drawWhole(const RenderFrame& frame) {
+  if (!impl_->options.captureWindow) impl_->renderer->keepNextFrame();
+  RenderStats stats;
+  std::shared_ptr<Texture> pixels;
+  gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats, {true, true, true}, &pixels);
+  return pixels;
 }
 
 void SdlBackend::finishDrawing() { impl_->renderer->finish(); }
 
 void SdlBackend::endFrame(const Time& time) {
   if (paused()) return;
-  SDL_GL_SwapWindow(impl_->window);
+  // A frame that showed nothing new leaves the window's picture as it is.
+  if (drewFrame_) SDL_GL_SwapWindow(impl_->window);
   if (impl_->options.fixedStep) return;
-  // Vsync alone paces at the display's rate; a lower target (or no vsync) waits out the rest.
+  // Vsync alone paces at the display's rate (when there was a swap to wait on); a lower target (or
+  // no vsync) waits out the rest.
   int fps = time.targetFrameRate();
-  if (fps <= 0 && !impl_->vsync) fps = 60;
+  if (fps <= 0 && (!impl_->vsync || !drewFrame_)) fps = 60;
   if (fps <= 0) return;
   const Uint64 deadline = impl_->lastFrame + impl_->frequency / static_cast<Uint64>(fps);
   for (;;) {

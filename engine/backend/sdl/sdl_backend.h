@@ -36,6 +36,11 @@ struct SdlBackendOptions {
   // renderer's own: only where the window's pixels can be read (the offscreen driver), for tests of
   // the way frames reach the window.
   bool captureWindow = false;
+  // Frames draw what stands still once, into a target of the renderer's own, and only the rest over
+  // it; off: every frame is drawn whole.
+  bool stillLayer = true;
+  // A frame that shows nothing new is drawn and presented all the same (timing a drawn frame).
+  bool drawAtRest = false;
 };
 
 class SdlBackend final : public Backend {
@@ -57,6 +62,9 @@ class SdlBackend final : public Backend {
 
   // Waits until the GPU has drawn every frame handed over so far.
   void finishDrawing();
+  // Draws `frame` again, whole (not over its still layer), and reads it back as a capture is read;
+  // the window shows what it showed. Tests compare it with a frame drawn over the still layer.
+  std::shared_ptr<Texture> drawWhole(const RenderFrame& frame);
   // What the last rendered frame cost.
   const RenderStats& renderStats() const { return stats_; }
 
@@ -78,6 +86,8 @@ class SdlBackend final : public Backend {
   bool captureNext_ = false;
   std::shared_ptr<Texture> capture_;
   std::vector<GivenFile> dropped_;
+  bool redraw_ = true;  // the window's picture is lost (shown again, uncovered): draw at rest too
+  bool drewFrame_ = false;
 };
 
 }  // namespace engine

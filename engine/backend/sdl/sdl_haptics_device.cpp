@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -50,6 +52,8 @@ SdlHapticsDevice::~SdlHapticsDevice() {
 void SdlHapticsDevice::play(HapticPreset preset) {
   if (!haptic_) return;
   const Rumble rumble = rumbleFor(preset);
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (!pacer_.admit(now, rumble.milliseconds / 1000.0)) return;
   SDL_HapticRumblePlay(haptic_, rumble.strength, rumble.milliseconds);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // SdlHapticsDevice: the haptic presets as rumbles of the first rumble device SDL finds (a phone's
-// vibrator, a game pad). Without one, playing a preset does nothing.
+// vibrator, a game pad), paced so that a burst of requests feels as a few ticks (HapticPacer).
+// Without one, playing a preset does nothing.
 
+#include "engine/haptics/haptic_pacer.h"
 #include "engine/haptics/haptics_device.h"
 
 struct _SDL_Haptic;
@@ -19,6 +21,7 @@ class SdlHapticsDevice final : public HapticsDevice {
 
  private:
   _SDL_Haptic* haptic_ = nullptr;
+  HapticPacer pacer_;
   bool initialised_ = false;
 };
 

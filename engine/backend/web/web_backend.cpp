@@ -243,9 +243,11 @@ void WebBackend::refreshGeometry() {
   drawableSize_ = geometry.drawableSize();
   int width = 0, height = 0;
   emscripten_get_canvas_element_size(options_.canvas.c_str(), &width, &height);
-  // Setting the size clears the canvas, so only when it changes.
-  if (width != drawableSize_.x || height != drawableSize_.y)
+  // Setting the size clears the canvas, so only when it changes (and the next frame is drawn then).
+  if (width != drawableSize_.x || height != drawableSize_.y) {
     emscripten_set_canvas_element_size(options_.canvas.c_str(), drawableSize_.x, drawableSize_.y);
+    redraw_ = true;
+  }
 }
 
 void WebBackend::setHidden(bool hidden) {
@@ -285,6 +287,7 @@ void WebBackend::restoreContext() {
   const bool steppedDown = options_.msaaSamples == gl::kChooseSamples && samplesAtLoss_ >= 0 &&
                            samplesAtLoss_ < gl::SampleCount::kChosenSamples;
   std::string why;
+  redraw_ = true;
   if (impl_->makeRenderer(steppedDown ? samplesAtLoss_ : options_.msaaSamples, why)) log::info("the WebGL context is back");
   else log::error("the WebGL context came back, but " + why + "; nothing is drawn");
 }
@@ -301,8 +304,18 @@ FrameInput WebBackend::beginFrame() {
 }
 
 void WebBackend::render(const RenderFrame& frame) {
-  if (!impl_->renderer || impl_->contextLost || !frame.waitingFor.empty()) return;
-  if (std::shared_ptr<Texture> pixels = gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, captureNext_)) {
+  if (!impl_->renderer || impl_->contextLost) return;
+  // A frame that waits for data files shows nothing of itself; the one after it is drawn whole,
+  // whatever it says of what changed since (the frame before it was never drawn).
+  if (!frame.waitingFor.empty()) {
+    redraw_ = true;
+    return;
+  }
+  // A frame that shows nothing new draws nothing: the canvas keeps the last picture drawn.
+  std::shared_ptr<Texture> pixels;
+  if (!gl::drawWindowFrame(*impl_->renderer, frame, drawableSize_, stats_, {captureNext_, redraw_, false}, &pixels)) return;
+  redraw_ = false;
+  if (pixels) {
     capture_ = std::move(pixels);
     captureNext_ = false;
   }

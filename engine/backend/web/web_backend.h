@@ -92,6 +92,7 @@ class WebBackend final : public Backend {
   bool held_ = false;
   int samplesAtLoss_ = -1;  // the scene's samples per pixel when the context went
   bool reportedGeometry_ = false;
+  bool redraw_ = true;  // the canvas lost its picture (a new context, a new size): draw at rest too
 };
 
 }  // namespace engine

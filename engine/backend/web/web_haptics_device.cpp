@@ -1,5 +1,7 @@
 #include "engine/backend/web/web_haptics_device.h"
 
+#include <chrono>
+#include <numeric>
 #include <vector>
 
 #include "engine/backend/web/js_imports.h"
@@ -26,6 +28,8 @@ std::vector<int> patternOf(HapticPreset preset) {
 
 void WebHapticsDevice::play(HapticPreset preset) {
   const std::vector<int> pattern = patternOf(preset);
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (!pacer_.admit(now, std::accumulate(pattern.begin(), pattern.end(), 0) / 1000.0)) return;
   picstack_page_vibrate(pattern.data(), static_cast<int>(pattern.size()));
 }
 

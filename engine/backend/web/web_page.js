@@ -45,13 +45,31 @@ mergeInto(LibraryManager.library, {
     else console.log(text);
   },
 
-  // Vibrates in the pattern (milliseconds on, off, on...); false where the browser cannot.
+  // Vibrates in the pattern (milliseconds on, off, on...); false where the browser cannot, and
+  // before the player has touched the page (a browser refuses it then, and says so on the console).
+  picstack_page_vibrate__deps: ['$picstackPageTouched'],
   picstack_page_vibrate: function(pattern, count) {
     if (!navigator.vibrate) return 0;
+    var activation = navigator.userActivation;
+    if (activation ? !activation.hasBeenActive : !picstackPageTouched()) return 0;
     var steps = [];
     for (var i = 0; i < count; ++i) steps.push(HEAP32[(pattern >> 2) + i]);
     try { navigator.vibrate(steps); } catch (e) { return 0; }
     return 1;
+  },
+
+  // Where the browser cannot say whether the page has had a user activation: whether a touch, a
+  // click or a key has reached it yet. It starts listening when the module loads.
+  $picstackPageTouched__postset: 'picstackPageTouched();',
+  $picstackPageTouched: function() {
+    if (window.picstackPageTouched === undefined) {
+      window.picstackPageTouched = false;
+      var touched = function() { window.picstackPageTouched = true; };
+      ['pointerdown', 'touchend', 'keydown'].forEach(function(type) {
+        window.addEventListener(type, touched, {capture: true, once: true});
+      });
+    }
+    return window.picstackPageTouched;
   },
 
   // The page's message in place of the game (the page defines picstackPage.fail).

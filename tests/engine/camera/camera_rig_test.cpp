@@ -110,7 +110,7 @@ TEST_F(CameraRigTest, AFittedViewShowsThePlacementsSubjectInTheScreensBandAsLarg
     SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
     t.backend.setScreenSize(c.screen);
     auto* rig = camera.sceneObject().getComponent<engine::CameraRig>();
-    rig->fit = {kReferenceAspect, kReferenceBand, c.band};
+    rig->fit = {kReferenceAspect, kReferenceBand, c.band, {0.0f, 1.0f}, std::nullopt};
     VirtualCamera& v = virtualCamera({4, 14, -4}, 8.0f);
     t.frame();
     const glm::vec3 right = v.transform().rotation() * glm::vec3(1, 0, 0);

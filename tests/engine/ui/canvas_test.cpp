@@ -14,10 +14,11 @@ using ui_testing::UiFixture;
 
 struct ScreenCase {
   glm::ivec2 screen;
-  float match;  // below 0: the Expand mode
+  float match;  // kExpand, kShorterSide: those modes
   float scale;
 };
 constexpr float kExpand = -1.0f;
+constexpr float kShorterSide = -2.0f;
 
 class CanvasScaling : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -28,6 +29,8 @@ TEST_P(CanvasScaling, PlacesAndHitsAnAnchoredButtonOnEveryScreen) {
   UiFixture f(c.screen);
   if (c.match == kExpand)
     f.canvas->setScreenMatch(engine::Canvas::ScreenMatch::Expand);
+  else if (c.match == kShorterSide)
+    f.canvas->setScreenMatch(engine::Canvas::ScreenMatch::ShorterSide);
   else
     f.canvas->setMatchWidthOrHeight(c.match);
   engine::SceneObject& o = f.element("Button", {1, 1}, {-150, -100}, {200, 100});
@@ -63,7 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
                                            ScreenCase{{540, 960}, kExpand, 0.5f}, ScreenCase{{1080, 2340}, kExpand, 1.0f},
                                            ScreenCase{{1920, 1080}, kExpand, 1080.0f / 1920.0f},
                                            ScreenCase{{2400, 800}, kExpand, 800.0f / 1920.0f},
-                                           ScreenCase{{1200, 1200}, kExpand, 1200.0f / 1920.0f}));
+                                           ScreenCase{{1200, 1200}, kExpand, 1200.0f / 1920.0f},
+                                           // ShorterSide: the same scale turned either way; a squarer
+                                           // screen than the reference goes by its longer side
+                                           ScreenCase{{390, 844}, kShorterSide, 390.0f / 1080.0f},
+                                           ScreenCase{{844, 390}, kShorterSide, 390.0f / 1080.0f},
+                                           ScreenCase{{1200, 400}, kShorterSide, 400.0f / 1080.0f},
+                                           ScreenCase{{768, 1024}, kShorterSide, 1024.0f / 1920.0f},
+                                           ScreenCase{{1024, 768}, kShorterSide, 1024.0f / 1920.0f}));
 
 TEST(Canvas, KeepsElementsInsideTheSafeArea) {
   UiFixture f({1080, 1920});

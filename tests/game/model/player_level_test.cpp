@@ -21,7 +21,7 @@ TEST(LevelLayout, EveryBoardAPictureMayGetIsDealtWinnableAndNotTrivial) {
       if (PlayerBoardProblem({rows, columns})) continue;
       for (const std::uint64_t seed : {1ull, 0x9E3779B97F4A7C15ull}) {
         SCOPED_TRACE(testing::Message() << rows << "x" << columns << " seed " << seed);
-        const LevelLayout layout = LayLevel({columns, rows, DropsForBoard(columns, rows), seed, false});
+        const LevelLayout layout = LayLevel({columns, rows, DropsForBoard(columns, rows), seed, false, {}});
         const WrapperLevelData level{0, layout.FullSlots, layout.LevelData};
         const LevelBoardSize board{columns + 2, rows + 2};
         EXPECT_EQ(LevelDataValidation::Validate(level, "level", board), std::nullopt);

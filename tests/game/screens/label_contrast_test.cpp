@@ -104,8 +104,8 @@ TEST(Contrast, EveryLabelOnAnImageStandsOutFromIt) {
     EXPECT_GE(ratio, testing_support::kMinimumTextContrast) << name << " on " << backing->sceneObject().name();
     measured.insert(name + " " + std::to_string(ratio));
   }
-  EXPECT_EQ(measured.size(), 10u)
-      << "the level label, the progress, the version, two hints, the notice, two titles and two captions";
+  EXPECT_EQ(measured.size(), 11u)
+      << "the level label, the progress, the version, three hints, the notice, two titles and two captions";
   for (const std::string& m : measured) std::printf("%s\n", m.c_str());
 }
 

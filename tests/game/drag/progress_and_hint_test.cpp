@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/model/GameModel.h"
 #include "scenes/play/player_bot.h"
-#include "tests/scenes/touch_fixture.h"
+#include "tests/game/drag/touch_fixture.h"
 #include "tests/support/ease_curves.h"
 
 namespace {
@@ -212,6 +213,55 @@ TEST(IdleHintTest, NeverShowsDuringTheDemonstrationAndCountsFromItsHandOver) {
   }
   s.frame();
   EXPECT_TRUE(s.hint->IsShowing()) << "ten seconds after the hand-over";
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+namespace {
+
+// The hint comes ten seconds of the clock after the finger lifts, also when frames stall (a phone's
+// frame clock caps what a long frame counts as game time): never before, and in the first frame after.
+// `lift` runs the gesture; its last frame is the one the finger comes up in.
+void expectHintTenSecondsAfter(TouchScene& s, const std::function<void()>& lift, const std::string& what) {
+  SCOPED_TRACE(what);
+  lift();
+  const double up = s.engine().time().realtimeSinceStartup();
+  for (int frame = 1; frame < 2000; ++frame) {
+    // A long frame now and then: the first after the lift (a level's build), then every 90th.
+    if (frame == 1 || frame % 90 == 0) s.backend().stallNextFrame(0.35);
+    s.frame();
+    const double idle = s.engine().time().realtimeSinceStartup() - up;
+    if (idle < 10.0 - 1e-3) {
+      ASSERT_FALSE(s.hint->IsShowing()) << "after " << idle << " s";
+    } else {
+      EXPECT_TRUE(s.hint->IsShowing()) << "not yet after " << idle << " s";
+      return;
+    }
+  }
+  ADD_FAILURE() << "the hand never came";
+}
+
+TEST(IdleHintTest, ComesTenSecondsOfTheClockAfterTheLastTouchOnEveryLevelAlsoAfterARestart) {
+  engine::CaptureSink log(true);
+  for (int level = 0; level < 20; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    TouchScene s(level, 1);
+    ASSERT_TRUE(s.ready());
+    s.frames(30);
+    expectHintTenSecondsAfter(s, [&] {
+      s.backend().tap(s.control("RestartButton"));
+      s.frames(2);
+    }, "a restart tap");
+    Piece* stack = s.hint->HintedStack();
+    ASSERT_NE(stack, nullptr);
+    Slot* from = stack->slot.get();
+    Slot* to = s.ownCell(*stack);
+    ASSERT_TRUE(from && to);
+    expectHintTenSecondsAfter(s, [&] {
+      s.backend().play(FingerScript().down(s.centreOf(*from)).dragTo(s.centreOf(*to), 6).up());
+      s.frames(8);
+    }, "a drop");
+  }
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "tests/game/drag/DragFixture.h"
+#include "tests/game/drag/drag_fixture.h"
 #include "tests/support/ease_curves.h"
 
 namespace {

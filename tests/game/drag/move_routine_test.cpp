@@ -8,7 +8,7 @@
 #include "engine/haptics/haptics_device.h"
 #include "engine/routine/routine_runner.h"
 #include "engine/tween/tween_runner.h"
-#include "tests/game/drag/DragFixture.h"
+#include "tests/game/drag/drag_fixture.h"
 #include "tests/support/ease_curves.h"
 
 namespace {

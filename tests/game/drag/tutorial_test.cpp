@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/drag/DragFixture.h"
+#include "tests/game/drag/drag_fixture.h"
 #include "tests/support/ease_curves.h"
 
 namespace {

@@ -194,7 +194,12 @@ void DragManager::VagonMove(engine::SceneObject& target) {
 }
 
 void DragManager::DeSelectedPiece(Piece& piece) {
-  _isTouching = false;
+  // Where two fingers may hold stacks at once, the later pick-up took the trailing over: a stack let
+  // go that is not the one trailed takes its own pieces with it, and the one still held trails on.
+  const bool trailed = _selectedPiece.sameTarget(&piece);
+  const std::vector<engine::Ref<Piece>> trailing =
+      trailed ? BodyParts : piece.GetPieces(std::vector<engine::Ref<Piece>>{});
+  if (trailed) _isTouching = false;
   TweenKill(piece);
   if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
     follower->setEnabled(false);
@@ -218,13 +223,13 @@ void DragManager::DeSelectedPiece(Piece& piece) {
         engine::tween::moveTo(piece.transform(), to, kReleaseMoveDuration).onComplete([self, pieceRef, slotRef] {
           if (DragManager* m = self.get()) m->Landing(pieceRef, slotRef);
         });
-    for (const engine::Ref<Piece>& part : BodyParts)
+    for (const engine::Ref<Piece>& part : trailing)
       if (Piece* p = part.get()) SetBodyPartsEnd(to, *p);
     OnAccepted.invoke(&sceneObject(), piece, *slot);
     return;
   }
 
-  FlyBack(piece, BodyParts);
+  FlyBack(piece, trailing);
 }
 
 DragManager::DropTarget DragManager::DropTargetOf(Piece& piece) const {

@@ -109,7 +109,7 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // Ends go's pop-in now if it is still growing: go is full size, back under its parent, and the
   // pivot goes. A finger that takes a stack early then moves the stack itself, not a shrunken copy.
   void EndReLoadAnim(engine::SceneObject& go);
-  // May the stack of selectedPiece be put on slot (or next to piece)?
+  // May the stack of selectedPiece be put on slot (or next to piece)? The drop rule (LookSlots.cpp).
   bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
   // The board slot whose SlotId is slotId (the cell a stack belongs to), or null when the board has none.
   engine::Ref<Slot> SlotOfId(int slotId) const;

@@ -1,4 +1,5 @@
-// Playing and replacing a level: events, the drop rule, completion, clearing and the next level.
+// Playing and replacing a level: events, completion, the check that a level can still be won, clearing
+// and the next level. The drop rule is LookSlots.cpp.
 #include <limits>
 #include <map>
 #include <string>
@@ -50,25 +51,6 @@ void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
   } else if (dynamic_cast<const EventRetryLevel*>(&baseEventArgs)) {
     RetryLevel();
   }
-}
-
-bool DragLevelManager::LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece,
-                                 engine::Ref<Slot> slot) const {
-  const Piece* selected = selectedPiece.get();
-  if (!selected) {
-    engine::log::error("LookSlots needs the released stack's parent piece; it was given none", &sceneObject());
-    return false;
-  }
-  const Slot* s = slot.get();
-  const Piece* p = piece.get();
-  if (s && s->SlotId == selected->SlotId) return true;
-  if (p && p->SlotId == selected->SlotId) return true;
-  if (s && s->SlotId == -1 && !s->piece) return true;
-  if (s) {
-    const Piece* standing = s->piece.get();
-    if (standing && standing->SlotId == selected->SlotId) return true;
-  }
-  return false;
 }
 
 engine::Ref<Slot> DragLevelManager::SlotOfId(int slotId) const {

@@ -76,7 +76,7 @@ void DragManager::Receive(const BaseEventArgs& baseEventArgs) {
   } else if (dynamic_cast<const EventRestartLevel*>(&baseEventArgs)) {
     hideIfActive(TutorialImage);
     hideIfActive(TutorialImage2);
-    if (_tutorialRunning) EndTutorialEarly();
+    OnRestartLevel.invoke(&sceneObject());
   }
 }
 

@@ -30,6 +30,7 @@
 #include "game/board/LevelSaver.h"
 #include "game/board/PlayerPictures.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "game/flow/AppInitializier.h"
 #include "game/flow/AppManager.h"
 #include "game/flow/GameManager.h"
@@ -49,6 +50,7 @@ using tq::vorn::game::AppInitializier;
 using tq::vorn::game::AppManager;
 using tq::vorn::game::DragLevelManager;
 using tq::vorn::game::DragManager;
+using tq::vorn::game::DragTutorial;
 using tq::vorn::game::GameManager;
 using tq::vorn::game::LevelSaver;
 using tq::vorn::game::PlayerPictures;
@@ -221,6 +223,9 @@ void buildGameScene(engine::Scene& scene) {
   drag.tut_Hand = tutorial.hand;
   drag.tut_Hand_Up = assets.handUp;
   drag.tut_Hand_Down = assets.handDown;
+  // The first game's demonstration starts with the drag manager, whose hand and path it plays.
+  auto& demonstration = drag.sceneObject().addComponent<DragTutorial>();
+  demonstration.dragManager = &drag;
 
   // The clean picture over a won board: a sheet of the picture on the rings' tops, shown by its component.
   engine::SceneObject& finished = scene.createObject("FinishedPicture");
@@ -250,7 +255,7 @@ void buildGameScene(engine::Scene& scene) {
   if (ui.uiManager && !uiManager)
     engine::log::error("the game UI's manager is not a UIManager; the screens get no game events",
                        &ui.uiManager->sceneObject());
-  buildTouchFeedback(scene, assets, drag, board, ui, uiManager);
+  buildTouchFeedback(scene, assets, drag, demonstration, board, ui, uiManager);
 
   // A picture the player gives the game (the settings' photo button, a file dropped on the window)
   // becomes the next level; what the player should know of it shows on the notice.

@@ -20,8 +20,8 @@
 #include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
 #include "framework/utility/NumberText.h"
+#include "game/board/CameraPlacement.h"
 #include "game/board/Piece.h"
-#include "game/board/SavedLevel.h"
 #include "game/board/Slot.h"
 #include "game/drag/OrganizingDragTranslateAlong.h"
 #include "game/flow/GameEvents.h"
@@ -57,18 +57,6 @@ void SetPicture(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Te
   material.setVector(engine::Material::kImageRatio, imageRatio);
 }
 
-// Why a picture of the board cannot show a level, or nothing when it can.
-std::optional<std::string> PictureProblem(const std::vector<std::shared_ptr<engine::Sprite>>& pictures,
-                                          const char* listName, int type, const std::string& fileName) {
-  const std::shared_ptr<engine::Sprite>& sprite = pictures[static_cast<std::size_t>(type)];
-  if (!sprite) return fmt::format("{}: {}[{}] of the board has no picture; set it in the scene", fileName, listName, type);
-  if (!sprite->texture())
-    return fmt::format("{}: {}[{}] of the board, '{}', has no pixels: its file could not be loaded (the error that "
-                       "names it says why)",
-                       fileName, listName, type, sprite->name());
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string LevelProgressionId(int level) {
@@ -81,93 +69,21 @@ std::string PlayerLevelProgressionId(const std::string& digest) {
   return "PlayerLevel " + digest.substr(colon == std::string::npos ? 0 : colon + 1, 8);
 }
 
-DragLevelManager::DragLevelManager() = default;
-
 std::string DragLevelManager::ProgressionId() const {
   if (IsPlayerLevel()) return PlayerLevelProgressionId(_levelSource->digest);
   return LevelProgressionId(_gameModel ? _gameModel->Level() : 0);
 }
 
-DragLevelManager::LevelPictures DragLevelManager::PicturesOf(const WrapperLevelData& wld) const {
-  return {_sprites[static_cast<std::size_t>(wld.Type)], _dummysprites[static_cast<std::size_t>(wld.Type)]};
-}
-
-DragLevelManager::LevelCheck DragLevelManager::Check(const WrapperLevelData& wld, const std::string& fileName,
-                                                     const LevelPictures* pictures) const {
-  LevelCheck check;
-  if (pictures) {
-    for (const auto& [sprite, what] : {std::pair{pictures->picture.get(), "picture"}, std::pair{pictures->filler.get(), "filler picture"}})
-      if (!sprite || !sprite->texture()) {
-        check.problem = fmt::format("{}: its {} has no pixels (the error that names it says why)", fileName, what);
-        return check;
-      }
-  } else {
-    if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_sprites.size()))) {
-      check.problem = *problem + " in the board's _sprites";
-      return check;
-    }
-    if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_dummysprites.size()))) {
-      check.problem = *problem + " in the board's _dummysprites";
-      return check;
-    }
-    check.problem = PictureProblem(_sprites, "_sprites", wld.Type, fileName);
-    if (!check.problem) check.problem = PictureProblem(_dummysprites, "_dummysprites", wld.Type, fileName);
-    if (check.problem) return check;
-  }
-  const engine::PixelRect& rect = (pictures ? pictures->picture : _sprites[static_cast<std::size_t>(wld.Type)])->rect();
-  const LevelBoardSize board = LevelDataValidation::BoardSizeOf(rect.width, rect.height, _matResoultion);
-  check.problem = LevelDataValidation::Validate(wld, fileName, board);
-  if (check.problem) return check;
-  LevelDataValidation::CellLoads loads = LevelDataValidation::CheckCellLoads(wld, fileName, board);
-  if (!_buildUnwinnableLevels) check.problem = std::move(loads.problem);
-  check.warning = std::move(loads.warning);
-  return check;
-}
-
-std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const {
-  LevelSource source;
-  return LoadLevelData(level, source);
-}
-
-std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level, LevelSource& source) const {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model: the game manager must InjectModel before the first frame",
-                       &sceneObject());
-    return std::nullopt;
-  }
-  LevelDataRead read = _gameModel->ReadLevelData(level);
-  source = {level, read.file, read.digest};
-  if (!read.record) {
-    engine::log::error(fmt::format("{} (level {}) gives no level: {}", read.file, level, read.problem),
-                       &sceneObject());
-    return std::nullopt;
-  }
-  const LevelCheck check = Check(*read.record, read.file);
-  if (check.problem) {
-    engine::log::error(fmt::format("{} (level {}); the record is skipped", *check.problem, level), &sceneObject());
-    return std::nullopt;
-  }
-  if (check.warning) engine::log::warning(*check.warning, &sceneObject());
-  return std::move(read.record);
-}
-
-std::optional<int> DragLevelManager::CreateLevelFor(int level) { return CreateLevelFor(level, nullptr); }
-
 std::optional<int> DragLevelManager::CreateLevelFor(int level, LoadedLevel* first) {
+  // Whatever was in play before is gone, built or not.
+  _levelSource.reset();
   // One pass over every file the level numbers map to: the files up to maxLevel, then the wrap.
   const int cycle = _gameModel ? std::max(1, std::min(_gameModel->maxLevel, 100000) + 1) : 1;
   for (int k = 0; k < cycle; ++k) {
     const long long candidate = static_cast<long long>(level) + k;
     if (candidate > std::numeric_limits<int>::max()) break;
-    LevelSource source;
-    std::optional<WrapperLevelData> record;
-    if (k == 0 && first) {
-      source = std::move(first->source);
-      record = std::move(first->record);
-    } else {
-      record = LoadLevelData(static_cast<int>(candidate), source);
-    }
-    if (!record) continue;
+    LoadedLevel loaded = k == 0 && first ? std::move(*first) : LoadLevelData(*this, static_cast<int>(candidate));
+    if (!loaded.record) continue;
     if (k > 0) {
       // The stand-in becomes the level being played: it is saved, the next level follows it, and
       // analytics name it.
@@ -177,8 +93,7 @@ std::optional<int> DragLevelManager::CreateLevelFor(int level, LoadedLevel* firs
                            &sceneObject());
       _gameModel->Level(static_cast<int>(candidate));
     }
-    _levelSource = std::move(source);
-    BuildLevel(*record, PicturesOf(*record));
+    BuildLevel(*loaded.record, PicturesOf(*this, *loaded.record), std::move(loaded.source));
     return static_cast<int>(candidate);
   }
   engine::log::error(fmt::format("no level from {} on, over a whole cycle of level files, can be built; the board "
@@ -224,17 +139,18 @@ engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece
 }
 
 void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
-  const LevelCheck check = Check(wld, fmt::format("level record of Type {}", wld.Type));
+  const LevelCheck check = CheckLevel(*this, wld, fmt::format("level record of Type {}", wld.Type));
   if (check.problem) {
     engine::log::error(*check.problem + "; no level is built", &sceneObject());
     return;
   }
   if (check.warning) engine::log::warning(*check.warning, &sceneObject());
-  _levelSource.reset();
-  BuildLevel(wld, PicturesOf(wld));
+  BuildLevel(wld, PicturesOf(*this, wld), std::nullopt);
 }
 
-bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, const SavedLevel* saved) {
+bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures,
+                                  std::optional<LevelSource> source, const std::function<bool()>& arrange) {
+  _levelSource = std::move(source);
   _resumed = false;
   _failed = false;
   PICSTACK_FAIL_IF_V(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), false,
@@ -273,18 +189,11 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
   BuildStacks(wld.FullSlots, true, imageRatio, picture.texture());
 
   Broadcast(EventParentPiece(_parentPieces));
-  if (saved) {
-    if (const std::optional<std::string> problem = SavedLevelProblem(wld, *saved)) {
-      engine::log::warning(fmt::format("the saved level in progress does not fit the board of {}: {}; it is "
-                                       "dropped and the level starts afresh",
-                                       saved->File, *problem),
-                           &sceneObject());
-    } else {
-      // The level's start was reported when it was first dealt; this is the same attempt going on.
-      ArrangeSavedLevel(*saved);
-      _resumed = true;
-      return true;
-    }
+  if (arrange && arrange()) {
+    // The level's start was reported when it was first dealt; this is the same attempt going on.
+    _resumed = true;
+    OnLevelResumed.invoke(&sceneObject());
+    return true;
   }
   ReLoad();
 
@@ -506,11 +415,11 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
       });
 }
 
-void DragLevelManager::EndReLoadAnim(engine::SceneObject& go) {
+void EndReLoadAnim(engine::SceneObject& go) {
   engine::Transform* parent = go.transform().parent();
   if (!parent || !parent->sceneObject().getComponent<ReLoadAnimPivot>()) return;
   // Completing the growth runs its on-kill, which puts go back under its parent and frees the pivot.
-  engine().tweens().killTarget(parent, true);
+  go.engine().tweens().killTarget(parent, true);
 }
 
 }  // namespace tq::vorn::game

@@ -38,7 +38,13 @@ void DragLevelManager::onStart() {
                        &sceneObject());
     return;
   }
-  if (!BuildPlayerLevel(true) && !ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+  BuildWantedLevel(LevelWanted::Moment::Start);
+}
+
+void DragLevelManager::BuildWantedLevel(LevelWanted::Moment moment) {
+  LevelWanted wanted{moment};
+  OnLevelWanted.invoke(&sceneObject(), wanted);
+  if (!wanted.built) CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
@@ -79,7 +85,7 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   Broadcast(EventEndAnimation());
   // The win is kept (the won board saved) before it is reported: the two go to different files, and
   // a game ended between them starts again on this win, which then reports what the log is missing
-  // (ResumeSavedLevel). Reported first, a kill would replay the won level and report it twice.
+  // (LevelRestore::ResumeSavedLevel). Reported first, a kill would replay the won level and report it twice.
   OnLevelWon.invoke(&sceneObject());
   if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, ProgressionId());
   CloseBySelectable();
@@ -189,14 +195,11 @@ void DragLevelManager::NextLevel() {
     engine::log::error("DragLevelManager has no game model; NextLevel does nothing", &sceneObject());
     return;
   }
-  const bool playerLevel = IsPlayerLevel();
-  if (playerLevel) {
+  if (IsPlayerLevel()) {
     // The player's level is done with: the level put aside for it comes back as it was left.
     ClearLevel();
-    _gameModel->ClearPlayerLevel();
-    engine().userFilesWritten();
     _levelSource.reset();
-    if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+    BuildWantedLevel(LevelWanted::Moment::AfterPlayerLevel);
     return;
   }
   DestroyLevel();
@@ -221,9 +224,10 @@ void DragLevelManager::RetryLevel() {
   }
   const bool playerLevel = IsPlayerLevel();
   ClearLevel();
-  if (playerLevel && BuildPlayerLevel(false)) return;
-  if (playerLevel && ResumeSavedLevel()) return;
-  CreateLevelFor(_gameModel->Level());
+  if (playerLevel)
+    BuildWantedLevel(LevelWanted::Moment::ReplayPlayerLevel);
+  else
+    CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::RestartLevel() {
@@ -233,9 +237,10 @@ void DragLevelManager::RestartLevel() {
   }
   const bool playerLevel = IsPlayerLevel();
   ClearLevel();
-  if (playerLevel && BuildPlayerLevel(false)) return;
-  if (playerLevel && ResumeSavedLevel()) return;
-  CreateLevelFor(_gameModel->Level());
+  if (playerLevel)
+    BuildWantedLevel(LevelWanted::Moment::ReplayPlayerLevel);
+  else
+    CreateLevelFor(_gameModel->Level());
 }
 
 }  // namespace tq::vorn::game

@@ -127,9 +127,9 @@ void DragManager::EndPopIn(Piece& piece) {
                        &sceneObject());
     return;
   }
-  board->EndReLoadAnim(piece.sceneObject());
+  EndReLoadAnim(piece.sceneObject());
   for (const engine::Ref<Piece>& entry : piece.ContainPiece)
-    if (Piece* p = entry.get()) board->EndReLoadAnim(p->sceneObject());
+    if (Piece* p = entry.get()) EndReLoadAnim(p->sceneObject());
 }
 
 void DragManager::EndDrag() {

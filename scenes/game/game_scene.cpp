@@ -27,6 +27,7 @@
 #include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
 #include "game/board/FinishedPicture.h"
+#include "game/board/LevelRestore.h"
 #include "game/board/LevelSaver.h"
 #include "game/board/PlayerPictures.h"
 #include "game/drag/DragManager.h"
@@ -52,6 +53,7 @@ using tq::vorn::game::DragLevelManager;
 using tq::vorn::game::DragManager;
 using tq::vorn::game::DragTutorial;
 using tq::vorn::game::GameManager;
+using tq::vorn::game::LevelRestore;
 using tq::vorn::game::LevelSaver;
 using tq::vorn::game::PlayerPictures;
 using tq::vorn::game::UIManager;
@@ -236,9 +238,13 @@ void buildGameScene(engine::Scene& scene) {
   finishedPicture._board = &board;
   finishedPicture._sheet = &sheetRenderer;
 
+  // Before the game manager activates the board, so that it hears the board's first frame.
+  auto& restore = scene.createObject("LevelRestore").addComponent<LevelRestore>();
+  restore._board = &board;
   auto& saver = scene.createObject("LevelSaver").addComponent<LevelSaver>();
   saver._board = &board;
   saver._dragManager = &drag;
+  saver._restore = &restore;
 
   auto& gameManager = scene.createObject("GameManager").addComponent<GameManager>();
   gameManager._dragLevelManager = &board;
@@ -261,6 +267,7 @@ void buildGameScene(engine::Scene& scene) {
   // becomes the next level; what the player should know of it shows on the notice.
   auto& pictures = scene.createObject("PlayerPictures").addComponent<PlayerPictures>();
   pictures._board = &board;
+  pictures._restore = &restore;
   if (engine::Button* button = ui.pictureButton.get()) {
     const engine::Ref<PlayerPictures> picker(pictures);
     button->onClick().add([picker] {

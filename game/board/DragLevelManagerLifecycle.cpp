@@ -85,7 +85,8 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   Broadcast(EventEndAnimation());
   // The win is kept (the won board saved) before it is reported: the two go to different files, and
   // a game ended between them starts again on this win, which then reports what the log is missing
-  // (LevelRestore::ResumeSavedLevel). Reported first, a kill would replay the won level and report it twice.
+  // (ResumeWin, from LevelRestore). Reported first, a kill would replay the won level and report it
+  // twice.
   OnLevelWon.invoke(&sceneObject());
   if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, ProgressionId());
   CloseBySelectable();

@@ -43,6 +43,59 @@ void disableCollider(Piece& piece) {
                      &piece.sceneObject());
 }
 
+// Stack `taker` absorbs the stack of `given` (its parent first, then its contained pieces).
+void Absorb(Piece& taker, Piece& given) {
+  disableCollider(given);
+  const std::vector<engine::Ref<Piece>> contained = given.GetPieces(std::vector<engine::Ref<Piece>>{});
+  taker.AddPiece(engine::Ref<Piece>(given));
+  for (const engine::Ref<Piece>& entry : contained) {
+    Piece* p = entry.get();
+    if (!p) {
+      engine::log::error("DragManager: a contained piece of a merged stack was destroyed", &taker.sceneObject());
+      continue;
+    }
+    disableCollider(*p);
+    taker.AddPiece(entry);
+  }
+}
+
+// The second hint: the tutorial pending, the level's second stack merged, exactly one cell complete.
+void TutorialCheck(const DragManager& drag, const Piece& piece) {
+  const GameModel* model = drag.gameModel().get();
+  if (!model || model->Tutorial() != 0) return;
+  DragLevelManager* board = drag.dragLevelManager.get();
+  PICSTACK_FAIL_IF(!board, &drag.sceneObject(), "DragManager has no dragLevelManager for the tutorial hint; set it in the scene");
+  if (board->_parentPiecesTutorial.size() < 2) {
+    engine::log::error("DragManager: the tutorial level has fewer than two stacks to place, so no second hint",
+                       &drag.sceneObject());
+    return;
+  }
+  if (!board->_parentPiecesTutorial[1].sameTarget(&piece) || board->_complatedPieceCount != 1) return;
+  engine::SceneObject* hint = drag.TutorialImage2.get();
+  PICSTACK_FAIL_IF(!hint, &drag.sceneObject(), "DragManager has no TutorialImage2 to show; set it in the scene");
+  hint->setActive(true);
+}
+
+// Deals the next waiting stack onto the emptied spawn slot.
+void Refill(const DragManager& drag) {
+  DragLevelManager* board = drag.dragLevelManager.get();
+  PICSTACK_FAIL_IF(!board, &drag.sceneObject(), "DragManager has no dragLevelManager to deal the next stack; set it in the scene");
+  board->ReLoad();
+}
+
+// A stack taken while it still grows in becomes full size at once (see EndReLoadAnim).
+void EndPopIn(const DragManager& drag, Piece& piece) {
+  DragLevelManager* board = drag.dragLevelManager.get();
+  if (!board) {
+    engine::log::error("DragManager has no dragLevelManager to finish the picked stack's pop-in; set it in the scene",
+                       &drag.sceneObject());
+    return;
+  }
+  EndReLoadAnim(piece.sceneObject());
+  for (const engine::Ref<Piece>& entry : piece.ContainPiece)
+    if (Piece* p = entry.get()) EndReLoadAnim(p->sceneObject());
+}
+
 }  // namespace
 
 void DragManager::InjectModel(std::shared_ptr<GameModel> gameModel) { _gameModel = std::move(gameModel); }
@@ -86,7 +139,7 @@ void DragManager::SelectedPiece(Piece& piece) {
   TweenKill(piece);
   // The previous release's flight ends now, so its landing (or return) happens before this pick-up.
   TweenDeSelectedPiece.kill(true);
-  EndPopIn(piece);
+  EndPopIn(*this, piece);
 
   if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
     follower->remainingDelta2 = glm::vec3(0.0f);
@@ -110,27 +163,14 @@ void DragManager::SelectedPiece(Piece& piece) {
   }
   BodyParts = std::move(trailing);
   _isTouching = true;
-  _dragScreen = engine().screenSize();
-  _regrip = false;
-  _grip = glm::vec3(0.0f);
+  _grip = Grip{glm::vec3(0.0f), engine().screenSize(), false};
   if (const OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get())
     if (const std::optional<glm::vec3> under = follower->PointUnderFingers())
-      _grip = piece.transform().position() - *under;
+      _grip.offset = piece.transform().position() - *under;
   startRoutine(MoveRoutine(engine::Ref<Piece>(piece), MovementType::Up, false));
   OnPickedUp.invoke(&sceneObject(), piece);
 }
 
-void DragManager::EndPopIn(Piece& piece) {
-  DragLevelManager* board = dragLevelManager.get();
-  if (!board) {
-    engine::log::error("DragManager has no dragLevelManager to finish the picked stack's pop-in; set it in the scene",
-                       &sceneObject());
-    return;
-  }
-  EndReLoadAnim(piece.sceneObject());
-  for (const engine::Ref<Piece>& entry : piece.ContainPiece)
-    if (Piece* p = entry.get()) EndReLoadAnim(p->sceneObject());
-}
 
 void DragManager::EndDrag() {
   _isTouching = false;
@@ -155,21 +195,21 @@ void DragManager::KeepUnderFinger(Piece& held) {
   OrganizingDragTranslateAlong* follower = held._dragTranslateAlong.get();
   if (!follower) return;
   const glm::ivec2 screen = engine().screenSize();
-  if (screen != _dragScreen) {
+  if (screen != _grip.screen) {
     // The camera takes the new shape later in this frame: the stack follows it in the next.
-    _dragScreen = screen;
-    _regrip = true;
+    _grip.screen = screen;
+    _grip.regrip = true;
     return;
   }
   const std::optional<glm::vec3> under = follower->PointUnderFingers();
   if (!under) return;
-  if (!_regrip) {
-    _grip = held.transform().position() - *under;
+  if (!_grip.regrip) {
+    _grip.offset = held.transform().position() - *under;
     return;
   }
-  _regrip = false;
-  const glm::vec3 shift = *under + _grip - held.transform().position();
-  held.transform().setPosition(*under + _grip);
+  _grip.regrip = false;
+  const glm::vec3 shift = *under + _grip.offset - held.transform().position();
+  held.transform().setPosition(*under + _grip.offset);
   follower->remainingDelta2 = glm::vec3(0.0f);
   follower->deltaDifference2 = glm::vec2(0.0f);
   for (const engine::Ref<Piece>& part : BodyParts)
@@ -308,15 +348,15 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
       slot->piece = pieceRef;
       if (slot->SlotId != -1) disableCollider(*piece);
       startRoutine(MoveRoutine(pieceRef, MovementType::Shake, false));
-      TutorialCheck(*piece);
+      TutorialCheck(*this, *piece);
     } else if (other->segmentType > piece->segmentType) {
       Absorb(*other, *piece);
       slot->piece = engine::Ref<Piece>(other);
       if (slot->SlotId != -1) disableCollider(*other);
       startRoutine(MoveRoutine(engine::Ref<Piece>(other), MovementType::Shake, false));
-      TutorialCheck(*piece);
+      TutorialCheck(*this, *piece);
     }
-    Refill();
+    Refill(*this);
     OnLanded.invoke(&sceneObject(), *piece, *slot);
     return;
   }
@@ -326,44 +366,11 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
     startRoutine(MoveRoutine(pieceRef, MovementType::Shake, false));
     disableCollider(*piece);
   }
-  Refill();
+  Refill(*this);
   OnLanded.invoke(&sceneObject(), *piece, *slot);
 }
 
-void DragManager::Absorb(Piece& taker, Piece& given) {
-  disableCollider(given);
-  const std::vector<engine::Ref<Piece>> contained = given.GetPieces(std::vector<engine::Ref<Piece>>{});
-  taker.AddPiece(engine::Ref<Piece>(given));
-  for (const engine::Ref<Piece>& entry : contained) {
-    Piece* p = entry.get();
-    if (!p) {
-      engine::log::error("DragManager: a contained piece of a merged stack was destroyed", &taker.sceneObject());
-      continue;
-    }
-    disableCollider(*p);
-    taker.AddPiece(entry);
-  }
-}
 
-void DragManager::TutorialCheck(const Piece& piece) {
-  if (!_gameModel || _gameModel->Tutorial() != 0) return;
-  DragLevelManager* board = dragLevelManager.get();
-  PICSTACK_FAIL_IF(!board, &sceneObject(), "DragManager has no dragLevelManager for the tutorial hint; set it in the scene");
-  if (board->_parentPiecesTutorial.size() < 2) {
-    engine::log::error("DragManager: the tutorial level has fewer than two stacks to place, so no second hint",
-                       &sceneObject());
-    return;
-  }
-  if (!board->_parentPiecesTutorial[1].sameTarget(&piece) || board->_complatedPieceCount != 1) return;
-  engine::SceneObject* hint = TutorialImage2.get();
-  PICSTACK_FAIL_IF(!hint, &sceneObject(), "DragManager has no TutorialImage2 to show; set it in the scene");
-  hint->setActive(true);
-}
 
-void DragManager::Refill() {
-  DragLevelManager* board = dragLevelManager.get();
-  PICSTACK_FAIL_IF(!board, &sceneObject(), "DragManager has no dragLevelManager to deal the next stack; set it in the scene");
-  board->ReLoad();
-}
 
 }  // namespace tq::vorn::game

@@ -146,31 +146,26 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   void SetBodyPartsEnd(glm::vec3 pos, Piece& piece);
   // A refused stack flies back to its own slot, the trailing pieces with it, and comes down there.
   void FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& trailing);
-  // A stack taken while it still grows in becomes full size at once (see DragLevelManager::EndReLoadAnim).
-  void EndPopIn(Piece& piece);
   // Keeps the held stack under the finger when the window changes shape (a phone turned): the camera
   // frames the board anew, and the stack, its trailing pieces and their path move to where the finger
   // is, together, in the first frame that camera draws.
   void KeepUnderFinger(Piece& held);
   // An accepted drop's move has ended: the stack takes the slot, merging with the stack there.
   void Landing(engine::Ref<Piece> piece, engine::Ref<Slot> slot);
-  // Stack `taker` absorbs the stack of `given` (its parent first, then its contained pieces).
-  void Absorb(Piece& taker, Piece& given);
-  void TutorialCheck(const Piece& piece);
-  void Refill();
   void PlayTween(Piece& piece, float delay);
-  // The haptic pulse of every holder tween's end.
-  void HapticPulse() const;
 
   std::shared_ptr<GameModel> _gameModel;
   engine::Ref<Piece> _selectedPiece;
   bool _isTouching = false;
   bool _isLevelStarted = false;
-  // Where the held stack stands from the point under the finger, and the window's size, as of the
-  // last frame.
-  glm::vec3 _grip{0.0f};
-  glm::ivec2 _dragScreen{0};
-  bool _regrip = false;
+  // Where the held stack stands from the point under the finger and the window's size, as of the last
+  // frame; `regrip` once the window changed shape, until the stack is under the finger again.
+  struct Grip {
+    glm::vec3 offset{0.0f};
+    glm::ivec2 screen{0};
+    bool regrip = false;
+  };
+  Grip _grip;
 };
 
 }  // namespace tq::vorn::game

@@ -53,6 +53,12 @@ void setMoving(Piece& piece, bool moving) {
     engine::log::error("Piece has no OrganizingDragTranslateAlong", &piece.sceneObject());
 }
 
+// The haptic pulse of every holder tween's end, while the stored Haptic is 1.
+void HapticPulse(const DragManager& drag) {
+  const GameModel* model = drag.gameModel().get();
+  if (model && model->Haptic() == 1) drag.engine().haptics().play(engine::HapticPreset::Success);
+}
+
 }  // namespace
 
 engine::Routine DragManager::MoveRoutine(engine::Ref<Piece> piece, MovementType movementType, bool reverse) {
@@ -149,14 +155,11 @@ void DragManager::Tweenmove(engine::Ref<Piece> piece, glm::vec3 positon, float t
                .setSnapping(false)
                .setEase(ease)
                .onKill([self] {
-                 if (const DragManager* m = self.get()) m->HapticPulse();
+                 if (const DragManager* m = self.get()) HapticPulse(*m);
                })
                .setDelay(delay));
 }
 
-void DragManager::HapticPulse() const {
-  if (_gameModel && _gameModel->Haptic() == 1) engine().haptics().play(engine::HapticPreset::Success);
-}
 
 void DragManager::TweenKill(Piece& piece) {
   engine::TweenRunner& tweens = engine().tweens();

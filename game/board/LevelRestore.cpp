@@ -204,6 +204,8 @@ bool LevelRestore::BuildPlayerLevel(bool resume) {
   const bool arranged =
       board->BuildLevel(record, pictures, std::move(source), saved ? Arrangement(*board, record, *saved, resumed) : nullptr);
   if (!arranged && saved) model.ClearPlayerLevelInProgress();
+  // Won and ended before going on: it picks up on its win screen, as a numbered level does.
+  if (arranged && board->IsWon()) board->ResumeWin();
   return true;
 }
 

@@ -6,8 +6,9 @@
 //
 // The level made from the player's picture (PlayerLevel, kept in the store by PlayerLevelImport) is
 // played in between: the numbered level is put aside as it stands, the picture's level is built and
-// played like any other, saved and resumed apart, and once it is won the next level is the one put
-// aside, as it was left. A retry or a restart of the picture's level deals it afresh.
+// played like any other, saved and resumed apart (won too, on its win screen), and once it is won
+// the next level is the one put aside, as it was left. A retry or a restart of the picture's level
+// deals it afresh.
 //
 // It listens to the board's OnLevelWanted and builds through the board (BuildLevel with the saved
 // level's arrangement); the board plays as it would without it. LevelSaver writes what it reads.

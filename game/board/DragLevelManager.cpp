@@ -34,7 +34,6 @@ using framework::utility::NumberText;
 
 namespace {
 
-constexpr glm::vec3 kCellCentre{0.5f, 0.0f, 0.5f};
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 // Marks the temporary pivot a dealt piece grows in on.
@@ -267,7 +266,7 @@ void DragLevelManager::BuildBoard(const LevelPictures& pictures, const glm::vec4
         if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
         SetPicture(slot->_meshRenderer.get(), texture, imageRatio, object, "a board slot");
       } else if (borderCubes) {
-        const glm::vec3 at{static_cast<float>(c) + 0.5f, -0.5f, static_cast<float>(r) + 0.5f};
+        const glm::vec3 at = glm::vec3(static_cast<float>(c), 0.0f, static_cast<float>(r)) + CellCentreOffset(-0.5f);
         engine::SceneObject& cube = scene.instantiate(_defaultCubeTemplate, at, kNoRotation);
         SetPicture(RendererOf(cube), texture, imageRatio, cube, "a border cube");
         _defaultCubes.emplace_back(cube);
@@ -397,7 +396,7 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
 
   engine::SceneObject& pivot = sceneObject().scene().createObject("ReLoadAnim pivot");
   pivot.addComponent<ReLoadAnimPivot>();
-  pivot.transform().setPosition(go.transform().position() + kCellCentre);
+  pivot.transform().setPosition(go.transform().position() + CellCentreOffset());
   go.transform().setParent(&pivot.transform(), true);
   pivot.transform().setLocalScale(glm::vec3(0.0f));
 

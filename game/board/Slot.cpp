@@ -16,12 +16,12 @@ namespace tq::vorn::game {
 namespace {
 
 // The plane sits at the cell's centre, just above the slot's surface.
-constexpr glm::vec3 kPlaneOffset{0.5f, 0.01f, 0.5f};
+constexpr float kPlaneHeight = 0.01f;
 constexpr float kScalePerType = 1.0f / 18.0f;
 
 }  // namespace
 
-glm::vec3 Slot::CellCentre() const { return transform().position() + glm::vec3(0.5f, 0.0f, 0.5f); }
+glm::vec3 Slot::CellCentre(float height) const { return transform().position() + CellCentreOffset(height); }
 
 engine::InstanceId Slot::NeonPlaneTweenId() const { return sceneObject().instanceId(); }
 
@@ -52,7 +52,7 @@ void Slot::CreateNeonPlane(const std::vector<engine::Ref<Piece>>& pieces, float 
       engine::log::error("Slot has no _neonPlaneTemplate; set it in the slot template", &slot->sceneObject());
       return;
     }
-    const glm::vec3 at = slot->transform().position() + kPlaneOffset;
+    const glm::vec3 at = slot->CellCentre(kPlaneHeight);
     engine::SceneObject& planeObject = eng.scene().instantiate(slot->_neonPlaneTemplate, at, glm::quat(1, 0, 0, 0));
     const engine::Ref<engine::SceneObject> plane(planeObject);
     planeObject.transform().setLocalScale(glm::vec3(kScalePerType * static_cast<float>(first->segmentType)));

@@ -274,7 +274,7 @@ void DragManager::DeSelectedPiece(Piece& piece) {
 
 DragManager::DropTarget DragManager::DropTargetOf(Piece& piece) const {
   DropTarget target;
-  const glm::vec3 origin = piece.transform().position() + kDropRayOffset;
+  const glm::vec3 origin = piece.transform().position() + CellCentreOffset(kDropRayHeight);
   const auto hit =
       engine().physics().raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kDropRayLength, engine::layerBit(kSlotLayer));
   if (hit)

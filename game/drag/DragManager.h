@@ -40,8 +40,8 @@ class Slot;
 
 class DragManager : public framework::core::BaseManager, public IModelInjectable {
  public:
-  // The drop ray starts this far above the piece's corner, at its cell's centre, and reaches this far.
-  static constexpr glm::vec3 kDropRayOffset{0.5f, 1.0f, 0.5f};
+  // The drop ray starts this far above the centre of the piece's cell, and reaches this far.
+  static constexpr float kDropRayHeight = 1.0f;
   static constexpr float kDropRayLength = 10.0f;
   // Slots of both kinds are on this layer, the only one the drop ray sees.
   static constexpr int kSlotLayer = 8;

@@ -47,10 +47,8 @@ engine::MeshRenderer* RendererOf(engine::SceneObject& object) {
 
 void SetPicture(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Texture>& texture,
                 const glm::vec4& imageRatio, engine::SceneObject& object, const char* what) {
-  if (!renderer) {
-    engine::log::error(std::string(what) + " has no MeshRenderer to show the picture; give the template one", &object);
-    return;
-  }
+  // Met by every cube of a build when a template lacks it: told once, then counted.
+  PICSTACK_FAIL_IF_ONCE(!renderer, &object, "{} has no MeshRenderer to show the picture; give the template one", what);
   engine::Material& material = renderer->material();
   material.setTexture(engine::Material::kMainTexture, texture);
   material.setVector(engine::Material::kImageRatio, imageRatio);
@@ -118,9 +116,8 @@ engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece
   PICSTACK_FAIL_IF_V(!_pieceTemplate.valid(), nullptr, &sceneObject(), "DragLevelManager has no _pieceTemplate; set it in the scene");
   engine::SceneObject& object = sceneObject().scene().instantiate(_pieceTemplate, &transform());
   Piece* piece = object.getComponent<Piece>();
-  if (!piece) {
-    engine::log::error("the _pieceTemplate '" + object.name() + "' has no Piece on its root; the object is dropped",
-                       &object);
+  if (PICSTACK_REPORT_IF_ONCE(!piece, &object, "the _pieceTemplate '{}' has no Piece on its root; the object is dropped",
+                              object.name())) {
     object.destroy();
     return nullptr;
   }
@@ -140,7 +137,7 @@ engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece
 void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
   const LevelCheck check = CheckLevel(*this, wld, fmt::format("level record of Type {}", wld.Type));
   if (check.problem) {
-    engine::log::error(*check.problem + "; no level is built", &sceneObject());
+    engine::log::error(fmt::format("{}; no level is built", *check.problem), &sceneObject());
     return;
   }
   if (check.warning) engine::log::warning(*check.warning, &sceneObject());
@@ -159,7 +156,7 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
   const engine::Sprite& picture = *pictures.picture;
   const float w = picture.rect().width;
   const float h = picture.rect().height;
-  engine::log::info("width " + NumberText::Invariant(w) + " height " + NumberText::Invariant(h), &sceneObject());
+  engine::log::info(fmt::format("width {} height {}", NumberText::Invariant(w), NumberText::Invariant(h)), &sceneObject());
 
   _parentPieces = {};
   _parentPiecesTutorial = {};
@@ -242,10 +239,8 @@ void DragLevelManager::BuildBoard(const LevelPictures& pictures, const glm::vec4
   const std::shared_ptr<engine::Texture>& fillerTexture = pictures.filler->texture();
   const bool borderCubes = _defaultCubeTemplate.valid();
   const bool fillerCubes = _dummyCubeTemplate.valid();
-  if (!borderCubes)
-    engine::log::error("DragLevelManager has no _defaultCubeTemplate; the border is left out", &sceneObject());
-  if (!fillerCubes)
-    engine::log::error("DragLevelManager has no _dummyCubeTemplate; the filler margin is left out", &sceneObject());
+  PICSTACK_REPORT_IF(!borderCubes, &sceneObject(), "DragLevelManager has no _defaultCubeTemplate; the border is left out");
+  PICSTACK_REPORT_IF(!fillerCubes, &sceneObject(), "DragLevelManager has no _dummyCubeTemplate; the filler margin is left out");
 
   _slots.assign(static_cast<std::size_t>(_rows), std::vector<engine::Ref<Slot>>(static_cast<std::size_t>(_columns)));
   for (int r = 0; r < _rows; ++r) {
@@ -254,8 +249,7 @@ void DragLevelManager::BuildBoard(const LevelPictures& pictures, const glm::vec4
       if (interior) {
         engine::SceneObject& object = scene.instantiate(_slotTemplate, &transform());
         Slot* slot = object.getComponent<Slot>();
-        if (!slot) {
-          engine::log::error("the _slotTemplate '" + object.name() + "' has no Slot on its root", &object);
+        if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the _slotTemplate '{}' has no Slot on its root", object.name())) {
           _defaultCubes.emplace_back(object);
           continue;
         }
@@ -298,8 +292,7 @@ void DragLevelManager::BuildBoard(const LevelPictures& pictures, const glm::vec4
   for (int k = 0; k < _columns - 2; ++k) {
     engine::SceneObject& object = scene.instantiate(SpawnSlotTemplate, &transform());
     Slot* slot = object.getComponent<Slot>();
-    if (!slot) {
-      engine::log::error("the SpawnSlotTemplate '" + object.name() + "' has no Slot on its root", &object);
+    if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the SpawnSlotTemplate '{}' has no Slot on its root", object.name())) {
       _defaultCubes.emplace_back(object);
       continue;
     }
@@ -366,7 +359,7 @@ void DragLevelManager::ReLoad() {
       engine::Ref<Piece> front = _parentPieces.front();
       _parentPieces.erase(_parentPieces.begin());
       next = front.get();
-      if (!next) engine::log::error("a waiting stack was destroyed before it was dealt; it is skipped", &sceneObject());
+      PICSTACK_REPORT_IF(!next, &sceneObject(), "a waiting stack was destroyed before it was dealt; it is skipped");
     }
     if (!next) continue;
     const glm::vec3 at = spawn->transform().position();
@@ -377,10 +370,7 @@ void DragLevelManager::ReLoad() {
     next->sceneObject().setActive(true);
     for (const engine::Ref<Piece>& containedRef : next->GetPieces(std::vector<engine::Ref<Piece>>{})) {
       Piece* contained = containedRef.get();
-      if (!contained) {
-        engine::log::error("a piece of a dealt stack was destroyed; it is skipped", &sceneObject());
-        continue;
-      }
+      if (PICSTACK_REPORT_IF(!contained, &sceneObject(), "a piece of a dealt stack was destroyed; it is skipped")) continue;
       contained->transform().setPosition(at);
       ReLoadAnim(contained->sceneObject());
       contained->sceneObject().setActive(true);

@@ -32,12 +32,9 @@ void DragLevelManager::InjectModel(std::shared_ptr<GameModel> gameModel) { _game
 
 void DragLevelManager::onStart() {
   BaseManager::onStart();
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model before its first frame: the game manager must "
-                       "InjectModel it; no level is built",
-                       &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(),
+                   "DragLevelManager has no game model before its first frame: the game manager must InjectModel it; "
+                   "no level is built");
   BuildWantedLevel(LevelWanted::Moment::Start);
 }
 
@@ -192,10 +189,7 @@ void DragLevelManager::DestroyLevel() {
 }
 
 void DragLevelManager::NextLevel() {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model; NextLevel does nothing", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(), "DragLevelManager has no game model; NextLevel does nothing");
   if (IsPlayerLevel()) {
     // The player's level is done with: the level put aside for it comes back as it was left.
     ClearLevel();
@@ -219,10 +213,7 @@ void DragLevelManager::NextLevel() {
 }
 
 void DragLevelManager::RetryLevel() {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model; RetryLevel does nothing", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(), "DragLevelManager has no game model; RetryLevel does nothing");
   const bool playerLevel = IsPlayerLevel();
   ClearLevel();
   if (playerLevel)
@@ -232,10 +223,7 @@ void DragLevelManager::RetryLevel() {
 }
 
 void DragLevelManager::RestartLevel() {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model; RestartLevel does nothing", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(), "DragLevelManager has no game model; RestartLevel does nothing");
   const bool playerLevel = IsPlayerLevel();
   ClearLevel();
   if (playerLevel)

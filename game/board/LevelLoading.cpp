@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
@@ -68,11 +69,8 @@ LevelCheck CheckLevel(const DragLevelManager& board, const WrapperLevelData& wld
 
 LoadedLevel LoadLevelData(const DragLevelManager& board, int level) {
   LoadedLevel loaded;
-  if (!board._gameModel) {
-    engine::log::error("DragLevelManager has no game model: the game manager must InjectModel before the first frame",
-                       &board.sceneObject());
-    return loaded;
-  }
+  PICSTACK_FAIL_IF_V(!board._gameModel, loaded, &board.sceneObject(),
+                     "DragLevelManager has no game model: the game manager must InjectModel before the first frame");
   LevelDataRead read = board._gameModel->ReadLevelData(level);
   loaded.source = {level, read.file, read.digest};
   if (!read.record) {

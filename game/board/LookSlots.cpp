@@ -6,7 +6,7 @@
 // is an empty spawn slot; the stack standing on the slot belongs to the same cell, so the two merge.
 // A missing slot or piece skips the rules that need it. Anything else is refused: another stack's
 // cell, a spawn slot holding another cell's stack, or no slot at all (the border, beside the board).
-#include "engine/core/log.h"
+#include "engine/core/check.h"
 #include "engine/scene/scene_object.h"
 #include "game/board/DragLevelManager.h"
 #include "game/board/Piece.h"
@@ -17,10 +17,7 @@ namespace tq::vorn::game {
 bool DragLevelManager::LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece,
                                  engine::Ref<Slot> slot) const {
   const Piece* selected = selectedPiece.get();
-  if (!selected) {
-    engine::log::error("LookSlots needs the released stack's parent piece; it was given none", &sceneObject());
-    return false;
-  }
+  PICSTACK_FAIL_IF_V(!selected, false, &sceneObject(), "LookSlots needs the released stack's parent piece; it was given none");
   const Slot* s = slot.get();
   const Piece* p = piece.get();
   if (s && s->SlotId == selected->SlotId) return true;

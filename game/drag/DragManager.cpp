@@ -34,13 +34,12 @@ void hideIfActive(const engine::Ref<engine::SceneObject>& image) {
   if (engine::SceneObject* o = image.get(); o && o->activeSelf()) o->setActive(false);
 }
 
+// A merge switches off the collider of every piece it takes in: a piece template without one is told
+// once, then counted.
 void disableCollider(Piece& piece) {
-  if (engine::BoxCollider* c = piece.collider.get()) {
+  engine::BoxCollider* c = piece.collider.get();
+  if (!PICSTACK_REPORT_IF_ONCE(!c, &piece.sceneObject(), "Piece has no collider to switch off; give the piece template a BoxCollider"))
     c->setEnabled(false);
-    return;
-  }
-  engine::log::error("Piece has no collider to switch off; give the piece template a BoxCollider",
-                     &piece.sceneObject());
 }
 
 // Stack `taker` absorbs the stack of `given` (its parent first, then its contained pieces).
@@ -50,10 +49,8 @@ void Absorb(Piece& taker, Piece& given) {
   taker.AddPiece(engine::Ref<Piece>(given));
   for (const engine::Ref<Piece>& entry : contained) {
     Piece* p = entry.get();
-    if (!p) {
-      engine::log::error("DragManager: a contained piece of a merged stack was destroyed", &taker.sceneObject());
+    if (PICSTACK_REPORT_IF(!p, &taker.sceneObject(), "DragManager: a contained piece of a merged stack was destroyed"))
       continue;
-    }
     disableCollider(*p);
     taker.AddPiece(entry);
   }
@@ -85,12 +82,8 @@ void Refill(const DragManager& drag) {
 
 // A stack taken while it still grows in becomes full size at once (see EndReLoadAnim).
 void EndPopIn(const DragManager& drag, Piece& piece) {
-  DragLevelManager* board = drag.dragLevelManager.get();
-  if (!board) {
-    engine::log::error("DragManager has no dragLevelManager to finish the picked stack's pop-in; set it in the scene",
-                       &drag.sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!drag.dragLevelManager, &drag.sceneObject(),
+                   "DragManager has no dragLevelManager to finish the picked stack's pop-in; set it in the scene");
   EndReLoadAnim(piece.sceneObject());
   for (const engine::Ref<Piece>& entry : piece.ContainPiece)
     if (Piece* p = entry.get()) EndReLoadAnim(p->sceneObject());
@@ -112,11 +105,9 @@ void DragManager::Receive(const BaseEventArgs& baseEventArgs) {
     const engine::Ref<DragManager> self(this);
     for (const engine::Ref<Piece>& entry : parents->parentPiece) {
       Piece* piece = entry.get();
-      if (!piece) {
-        engine::log::error("DragManager: a parent piece of the level was destroyed before it could be hooked up",
-                           &sceneObject());
+      if (PICSTACK_REPORT_IF(!piece, &sceneObject(),
+                             "DragManager: a parent piece of the level was destroyed before it could be hooked up"))
         continue;
-      }
       piece->OnSelected.Add([self](Piece& p) {
         if (DragManager* m = self.get()) m->SelectedPiece(p);
       });
@@ -141,12 +132,12 @@ void DragManager::SelectedPiece(Piece& piece) {
   TweenDeSelectedPiece.kill(true);
   EndPopIn(*this, piece);
 
-  if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
+  OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get();
+  if (!PICSTACK_REPORT_IF_ONCE(!follower, &piece.sceneObject(),
+                               "Piece has no OrganizingDragTranslateAlong; it cannot follow the finger")) {
     follower->remainingDelta2 = glm::vec3(0.0f);
     follower->deltaDifference2 = glm::vec2(0.0f);
     follower->setEnabled(true);
-  } else {
-    engine::log::error("Piece has no OrganizingDragTranslateAlong; it cannot follow the finger", &piece.sceneObject());
   }
 
   PositionsHistory.clear();
@@ -181,9 +172,8 @@ void DragManager::EndDrag() {
 void DragManager::onUpdate() {
   if (!_isTouching) return;
   Piece* held = _selectedPiece.get();
-  if (!held) {
-    // The level was cleared under the finger: there is nothing left to trail.
-    engine::log::error("DragManager: the held piece was destroyed during the drag; the trailing stops", &sceneObject());
+  // The level was cleared under the finger: there is nothing left to trail.
+  if (PICSTACK_REPORT_IF(!held, &sceneObject(), "DragManager: the held piece was destroyed during the drag; the trailing stops")) {
     _isTouching = false;
     return;
   }
@@ -241,12 +231,11 @@ void DragManager::DeSelectedPiece(Piece& piece) {
       trailed ? BodyParts : piece.GetPieces(std::vector<engine::Ref<Piece>>{});
   if (trailed) _isTouching = false;
   TweenKill(piece);
-  if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
+  OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get();
+  if (!PICSTACK_REPORT_IF_ONCE(!follower, &piece.sceneObject(), "Piece has no OrganizingDragTranslateAlong to switch off")) {
     follower->setEnabled(false);
     follower->remainingDelta2 = glm::vec3(0.0f);
     follower->deltaDifference2 = glm::vec2(0.0f);
-  } else {
-    engine::log::error("Piece has no OrganizingDragTranslateAlong to switch off", &piece.sceneObject());
   }
 
   const DropTarget target = DropTargetOf(piece);
@@ -289,9 +278,8 @@ void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& t
   const engine::Ref<DragManager> self(this);
   const engine::Ref<Piece> pieceRef(piece);
   Slot* own = piece.slot.get();
-  if (!own) {
-    engine::log::error("DragManager: the released piece stands on no slot; it stays where it was let go",
-                       &piece.sceneObject());
+  if (PICSTACK_REPORT_IF(!own, &piece.sceneObject(),
+                         "DragManager: the released piece stands on no slot; it stays where it was let go")) {
     for (const engine::Ref<Piece>& part : trailing)
       if (Piece* p = part.get()) SetBodyPartsEnd(piece.transform().position(), *p);
     startRoutine(MoveRoutine(pieceRef, MovementType::Down, false));
@@ -324,10 +312,7 @@ void DragManager::SetBodyPartsEnd(glm::vec3 pos, Piece& piece) {
 void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef) {
   Piece* piece = pieceRef.get();
   Slot* slot = slotRef.get();
-  if (!piece || !slot) {
-    engine::log::error("DragManager: a dropped stack or its slot was destroyed before it landed", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!piece || !slot, &sceneObject(), "DragManager: a dropped stack or its slot was destroyed before it landed");
   if (Piece* standing = slot->piece.get(); standing && standing != piece && standing->SlotId != piece->SlotId) {
     // Another cell's stack took the slot during the flight: merging would lock pieces into the wrong
     // cell for good, so the stack goes back instead, its pieces with it.

@@ -235,35 +235,31 @@ TEST(PlayerLevelScene, AGameEndedMidPictureStartsAgainOnThePictureAsItWasLeft) {
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("Complete PlayerLevel", 0) == 0; }), 1);
 }
 
-// As a numbered level does: the picture's level won and the game ended before going on (in the wait
-// before the win screen, or on it) starts again on that win, and the win screen's button brings the
-// level put aside back.
-TEST(PlayerLevelScene, AGameEndedOnThePicturesWinStartsAgainOnThatWin) {
-  const struct {
-    const char* name;
-    int framesAfterWin;
-  } moments[] = {{"in the wait before the win screen", 90}, {"on the win screen", 240}};
-  for (const auto& moment : moments) {
-    SCOPED_TRACE(moment.name);
+TEST(PlayerLevelScene, AGameEndedOnThePicturesWinStartsAgainOnThatWinAndNextGoesBack) {
+  // Ended in the frame of the last cell, in the wait before the win screen, and on it.
+  for (const int framesAfterWin : {0, 90, 240}) {
+    SCOPED_TRACE(fmt::format("{} frames after the win", framesAfterWin));
     Folder user, pictures;
     writeFile(pictures.path / "photo.png", engine::encodePng(testing_support::photoLike(800, 800)));
     {
-      Game game(user.path, 4);
+      Game game(user.path, 3);
       game.give(pictures.path / "photo.png");
       ASSERT_TRUE(game.board().IsPlayerLevel());
       ASSERT_TRUE(game.playUntil([&] { return game.board().IsWon(); }));
-      game.frames(moment.framesAfterWin);
+      game.frames(framesAfterWin);
     }
     Game again(user.path);
     ASSERT_TRUE(again.board().IsPlayerLevel());
     EXPECT_TRUE(again.board().IsWon());
     const engine::SceneObject* winView = again.engine().scene().find("WinView");
-    EXPECT_TRUE(winView && winView->activeSelf()) << "the first frame shows the win screen";
+    ASSERT_NE(winView, nullptr);
+    EXPECT_TRUE(winView->activeSelf()) << "the first frames show the picture's win screen";
     const std::vector<std::string> events = again.analytics();
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("Complete PlayerLevel", 0) == 0; }), 1);
-    // The win screen's button: the level put aside comes back.
-    ASSERT_TRUE(again.playUntil([&] { return !again.board().IsPlayerLevel() && !again.board()._pieces.empty(); }, 600));
-    EXPECT_EQ(again.engine().store().getInt("Level"), 4);
+    // Next goes back to the level put aside, which is still level 3.
+    ASSERT_TRUE(again.playUntil([&] { return !again.board().IsPlayerLevel() && !again.board()._pieces.empty(); }));
+    EXPECT_EQ(again.engine().store().getInt("Level"), 3);
+    EXPECT_EQ(again.label(), "Level 3 ");
   }
 }
 

@@ -54,6 +54,162 @@ void SetPicture(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Te
   material.setVector(engine::Material::kImageRatio, imageRatio);
 }
 
+// Frames the board: the camera file's placement for its size, or the default placement.
+void PlaceCamera(DragLevelManager& board) {
+  engine::VirtualCamera* camera = board._virtualCamera.get();
+  PICSTACK_FAIL_IF(!camera, &board.sceneObject(), "DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)");
+  std::optional<CameraData> data;
+  std::string file = "LevelDatas/Camera.json";
+  if (board._gameModel) {
+    const CameraDataRead read = board._gameModel->ReadCameraDataList();
+    file = read.file;
+    // The board is still framed (by its size), so these are warnings for the data's author.
+    if (!read.list)
+      engine::log::warning(fmt::format("{} gives no placements: {}", read.file, read.problem), &board.sceneObject());
+    for (const std::string& skipped : read.skipped)
+      engine::log::warning(fmt::format("{}: {}; the entry is left out", read.file, skipped), &board.sceneObject());
+    data = read.PlacementFor(board._rows, board._columns);
+  }
+  CameraPlacement placement;
+  if (data && data->Position.size() >= 3 && data->Rotation.size() >= 3) {
+    placement.position = {data->Position[0], data->Position[1], data->Position[2]};
+    placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
+    placement.orthographicSize = data->OSize;
+  } else {
+    // The camera file is written for the shipped levels' sizes; a player's board of another size
+    // is framed by the same rule without it.
+    if (!board.IsPlayerLevel())
+      engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is "
+                                       "framed by the default placement. Add an entry for that size",
+                                       file, board._rows, board._columns),
+                           &board.sceneObject());
+    placement = DefaultCameraPlacement(board._rows, board._columns);
+  }
+  engine::Transform& t = camera->sceneObject().transform();
+  t.setPosition(placement.position);
+  t.setEulerAngles(placement.rotation);
+  camera->orthographicSize = placement.orthographicSize;
+}
+
+// The board slots, the border and filler cubes (and the backdrop) with the level's pictures, and the
+// spawn slots.
+void BuildBoard(DragLevelManager& board, const LevelPictures& pictures, const glm::vec4& imageRatio) {
+  engine::Scene& scene = board.sceneObject().scene();
+  const std::shared_ptr<engine::Texture>& texture = pictures.picture->texture();
+  const std::shared_ptr<engine::Texture>& fillerTexture = pictures.filler->texture();
+  const bool borderCubes = board._defaultCubeTemplate.valid();
+  const bool fillerCubes = board._dummyCubeTemplate.valid();
+  PICSTACK_REPORT_IF(!borderCubes, &board.sceneObject(), "DragLevelManager has no _defaultCubeTemplate; the border is left out");
+  PICSTACK_REPORT_IF(!fillerCubes, &board.sceneObject(), "DragLevelManager has no _dummyCubeTemplate; the filler margin is left out");
+
+  board._slots.assign(static_cast<std::size_t>(board._rows), std::vector<engine::Ref<Slot>>(static_cast<std::size_t>(board._columns)));
+  for (int r = 0; r < board._rows; ++r) {
+    for (int c = 0; c < board._columns; ++c) {
+      const bool interior = r != 0 && c != 0 && c != board._columns - 1 && r != board._rows - 1;
+      if (interior) {
+        engine::SceneObject& object = scene.instantiate(board._slotTemplate, &board.transform());
+        Slot* slot = object.getComponent<Slot>();
+        if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the _slotTemplate '{}' has no Slot on its root", object.name())) {
+          board._defaultCubes.emplace_back(object);
+          continue;
+        }
+        board._slots[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = slot;
+        object.transform().setLocalPosition({board._templateScale * static_cast<float>(c), 0.0f,
+                                             board._templateScale * static_cast<float>(r)});
+        slot->SlotId = r * board._columns + c;
+        if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
+        SetPicture(slot->_meshRenderer.get(), texture, imageRatio, object, "a board slot");
+      } else if (borderCubes) {
+        const glm::vec3 at = glm::vec3(static_cast<float>(c), 0.0f, static_cast<float>(r)) + CellCentreOffset(-0.5f);
+        engine::SceneObject& cube = scene.instantiate(board._defaultCubeTemplate, at, kNoRotation);
+        SetPicture(RendererOf(cube), texture, imageRatio, cube, "a border cube");
+        board._defaultCubes.emplace_back(cube);
+      }
+    }
+  }
+
+  const glm::vec4 fillerRatio(board._matResoultion, board._matResoultion, 0.0f, 0.0f);
+  if (engine::MeshRenderer* backdrop = board._backdrop.get())
+    SetPicture(backdrop, fillerTexture, fillerRatio, backdrop->sceneObject(), "the backdrop");
+  if (fillerCubes) {
+    const float spawnRowEnd = board._templateScale * static_cast<float>(board._columns - 1);
+    // Whole-number steps from -7.5 keep every coordinate exact.
+    for (int i = 0; -7.5f + static_cast<float>(i) < static_cast<float>(board._columns) + 7.0f; ++i) {
+      const float x = -7.5f + static_cast<float>(i);
+      for (int j = 0; -7.5f + static_cast<float>(j) < static_cast<float>(board._rows) + 7.0f; ++j) {
+        const float z = -7.5f + static_cast<float>(j);
+        const bool onBoard = x >= 0.0f && x < static_cast<float>(board._columns) && z >= 0.0f && z < static_cast<float>(board._rows);
+        const bool inSpawnRow = x >= 1.0f && z >= -0.5f && z <= 0.0f && x <= spawnRowEnd;
+        if (onBoard || inSpawnRow) continue;
+        engine::SceneObject& cube = scene.instantiate(board._dummyCubeTemplate, glm::vec3(x, -0.5f, z), kNoRotation);
+        SetPicture(RendererOf(cube), fillerTexture, fillerRatio, cube, "a filler cube");
+        board._defaultCubes.emplace_back(cube);
+      }
+    }
+  }
+
+  board._SpawnSlots.assign(static_cast<std::size_t>(std::max(0, board._columns - 2)), nullptr);
+  for (int k = 0; k < board._columns - 2; ++k) {
+    engine::SceneObject& object = scene.instantiate(board.SpawnSlotTemplate, &board.transform());
+    Slot* slot = object.getComponent<Slot>();
+    if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the SpawnSlotTemplate '{}' has no Slot on its root", object.name())) {
+      board._defaultCubes.emplace_back(object);
+      continue;
+    }
+    board._SpawnSlots[static_cast<std::size_t>(k)] = slot;
+    object.transform().setLocalPosition({board._templateScale * static_cast<float>(k + 1), 0.0f, -board._templateScale});
+    if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
+    slot->SlotId = -1;
+  }
+}
+
+// The stacks of LevelData (to be dealt) or FullSlots (standing on their cells from the start).
+void BuildStacks(DragLevelManager& board, const std::vector<std::vector<int>>& lists, bool prefilled,
+                 const glm::vec4& imageRatio, const std::shared_ptr<engine::Texture>& texture) {
+  const char* listName = prefilled ? "FullSlots" : "LevelData";
+  for (std::size_t n = 0; n < lists.size(); ++n) {
+    const std::vector<int>& list = lists[n];
+    Slot* slot = list.size() >= 2 ? board.SlotOfTarget(list.back()).get() : nullptr;
+    if (!slot) {
+      engine::log::error(fmt::format("{}[{}] names no board slot of this board; the stack is left out", listName, n),
+                         &board.sceneObject());
+      continue;
+    }
+    const glm::vec3 at = slot->transform().position();
+    const float row = at.z * (1.0f / static_cast<float>(board._rows));
+    const float column = at.x * (1.0f / static_cast<float>(board._columns));
+
+    engine::Ref<Piece> parentRef = board.CreatPiece(list[0], nullptr);
+    Piece* parent = parentRef.get();
+    if (!parent) continue;
+    parent->SetMaterialValue(row, column, imageRatio, texture);
+    if (prefilled) {
+      parent->SlotId = slot->SlotId;
+      parent->transform().setPosition(at);
+      parent->sceneObject().setActive(true);
+      board._defaultCubes.emplace_back(parent->sceneObject());
+    } else {
+      board._parentPieces.push_back(parentRef);
+      board._parentPiecesTutorial.push_back(parentRef);
+      parent->SlotId = slot->SlotId;
+    }
+    for (std::size_t k = 1; k + 1 < list.size(); ++k) {
+      Piece* contained = board.CreatPiece(list[k], parentRef).get();
+      if (!contained) continue;
+      contained->SetMaterialValue(row, column, imageRatio, texture);
+      if (prefilled) {
+        contained->transform().setPosition(at);
+        contained->sceneObject().setActive(true);
+        board._defaultCubes.emplace_back(contained->sceneObject());
+      }
+    }
+    if (prefilled) {
+      slot->piece = parentRef;
+      parent->slot = slot;
+      if (auto* collider = parent->collider.get()) collider->setEnabled(false);
+    }
+  }
+}
 }  // namespace
 
 std::string LevelProgressionId(int level) {
@@ -168,7 +324,7 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
   _rows = size.rows;
   _columns = size.columns;
 
-  PlaceCamera();
+  PlaceCamera(*this);
 
   _complatedPieceCount = 0;
   engine::log::info(fmt::format("rows {} columns {}", _rows, _columns), &sceneObject());
@@ -180,9 +336,9 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
     if (list.size() > 9) --_pieceCount;
   engine::log::info(fmt::format("piece count {}", _pieceCount), &sceneObject());
 
-  BuildBoard(pictures, imageRatio);
-  BuildStacks(wld.LevelData, false, imageRatio, picture.texture());
-  BuildStacks(wld.FullSlots, true, imageRatio, picture.texture());
+  BuildBoard(*this, pictures, imageRatio);
+  BuildStacks(*this, wld.LevelData, false, imageRatio, picture.texture());
+  BuildStacks(*this, wld.FullSlots, true, imageRatio, picture.texture());
 
   Broadcast(EventParentPiece(_parentPieces));
   if (arrange && arrange()) {
@@ -195,159 +351,6 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
 
   if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Start, ProgressionId());
   return false;
-}
-
-void DragLevelManager::PlaceCamera() {
-  engine::VirtualCamera* camera = _virtualCamera.get();
-  PICSTACK_FAIL_IF(!camera, &sceneObject(), "DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)");
-  std::optional<CameraData> data;
-  std::string file = "LevelDatas/Camera.json";
-  if (_gameModel) {
-    const CameraDataRead read = _gameModel->ReadCameraDataList();
-    file = read.file;
-    // The board is still framed (by its size), so these are warnings for the data's author.
-    if (!read.list)
-      engine::log::warning(fmt::format("{} gives no placements: {}", read.file, read.problem), &sceneObject());
-    for (const std::string& skipped : read.skipped)
-      engine::log::warning(fmt::format("{}: {}; the entry is left out", read.file, skipped), &sceneObject());
-    data = read.PlacementFor(_rows, _columns);
-  }
-  CameraPlacement placement;
-  if (data && data->Position.size() >= 3 && data->Rotation.size() >= 3) {
-    placement.position = {data->Position[0], data->Position[1], data->Position[2]};
-    placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
-    placement.orthographicSize = data->OSize;
-  } else {
-    // The camera file is written for the shipped levels' sizes; a player's board of another size
-    // is framed by the same rule without it.
-    if (!IsPlayerLevel())
-      engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is "
-                                       "framed by the default placement. Add an entry for that size",
-                                       file, _rows, _columns),
-                           &sceneObject());
-    placement = DefaultCameraPlacement(_rows, _columns);
-  }
-  engine::Transform& t = camera->sceneObject().transform();
-  t.setPosition(placement.position);
-  t.setEulerAngles(placement.rotation);
-  camera->orthographicSize = placement.orthographicSize;
-}
-
-void DragLevelManager::BuildBoard(const LevelPictures& pictures, const glm::vec4& imageRatio) {
-  engine::Scene& scene = sceneObject().scene();
-  const std::shared_ptr<engine::Texture>& texture = pictures.picture->texture();
-  const std::shared_ptr<engine::Texture>& fillerTexture = pictures.filler->texture();
-  const bool borderCubes = _defaultCubeTemplate.valid();
-  const bool fillerCubes = _dummyCubeTemplate.valid();
-  PICSTACK_REPORT_IF(!borderCubes, &sceneObject(), "DragLevelManager has no _defaultCubeTemplate; the border is left out");
-  PICSTACK_REPORT_IF(!fillerCubes, &sceneObject(), "DragLevelManager has no _dummyCubeTemplate; the filler margin is left out");
-
-  _slots.assign(static_cast<std::size_t>(_rows), std::vector<engine::Ref<Slot>>(static_cast<std::size_t>(_columns)));
-  for (int r = 0; r < _rows; ++r) {
-    for (int c = 0; c < _columns; ++c) {
-      const bool interior = r != 0 && c != 0 && c != _columns - 1 && r != _rows - 1;
-      if (interior) {
-        engine::SceneObject& object = scene.instantiate(_slotTemplate, &transform());
-        Slot* slot = object.getComponent<Slot>();
-        if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the _slotTemplate '{}' has no Slot on its root", object.name())) {
-          _defaultCubes.emplace_back(object);
-          continue;
-        }
-        _slots[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = slot;
-        object.transform().setLocalPosition({_templateScale * static_cast<float>(c), 0.0f,
-                                             _templateScale * static_cast<float>(r)});
-        slot->SlotId = r * _columns + c;
-        if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
-        SetPicture(slot->_meshRenderer.get(), texture, imageRatio, object, "a board slot");
-      } else if (borderCubes) {
-        const glm::vec3 at = glm::vec3(static_cast<float>(c), 0.0f, static_cast<float>(r)) + CellCentreOffset(-0.5f);
-        engine::SceneObject& cube = scene.instantiate(_defaultCubeTemplate, at, kNoRotation);
-        SetPicture(RendererOf(cube), texture, imageRatio, cube, "a border cube");
-        _defaultCubes.emplace_back(cube);
-      }
-    }
-  }
-
-  const glm::vec4 fillerRatio(_matResoultion, _matResoultion, 0.0f, 0.0f);
-  if (engine::MeshRenderer* backdrop = _backdrop.get())
-    SetPicture(backdrop, fillerTexture, fillerRatio, backdrop->sceneObject(), "the backdrop");
-  if (fillerCubes) {
-    const float spawnRowEnd = _templateScale * static_cast<float>(_columns - 1);
-    // Whole-number steps from -7.5 keep every coordinate exact.
-    for (int i = 0; -7.5f + static_cast<float>(i) < static_cast<float>(_columns) + 7.0f; ++i) {
-      const float x = -7.5f + static_cast<float>(i);
-      for (int j = 0; -7.5f + static_cast<float>(j) < static_cast<float>(_rows) + 7.0f; ++j) {
-        const float z = -7.5f + static_cast<float>(j);
-        const bool onBoard = x >= 0.0f && x < static_cast<float>(_columns) && z >= 0.0f && z < static_cast<float>(_rows);
-        const bool inSpawnRow = x >= 1.0f && z >= -0.5f && z <= 0.0f && x <= spawnRowEnd;
-        if (onBoard || inSpawnRow) continue;
-        engine::SceneObject& cube = scene.instantiate(_dummyCubeTemplate, glm::vec3(x, -0.5f, z), kNoRotation);
-        SetPicture(RendererOf(cube), fillerTexture, fillerRatio, cube, "a filler cube");
-        _defaultCubes.emplace_back(cube);
-      }
-    }
-  }
-
-  _SpawnSlots.assign(static_cast<std::size_t>(std::max(0, _columns - 2)), nullptr);
-  for (int k = 0; k < _columns - 2; ++k) {
-    engine::SceneObject& object = scene.instantiate(SpawnSlotTemplate, &transform());
-    Slot* slot = object.getComponent<Slot>();
-    if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the SpawnSlotTemplate '{}' has no Slot on its root", object.name())) {
-      _defaultCubes.emplace_back(object);
-      continue;
-    }
-    _SpawnSlots[static_cast<std::size_t>(k)] = slot;
-    object.transform().setLocalPosition({_templateScale * static_cast<float>(k + 1), 0.0f, -_templateScale});
-    if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
-    slot->SlotId = -1;
-  }
-}
-
-void DragLevelManager::BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled,
-                                   const glm::vec4& imageRatio, const std::shared_ptr<engine::Texture>& texture) {
-  const char* listName = prefilled ? "FullSlots" : "LevelData";
-  for (std::size_t n = 0; n < lists.size(); ++n) {
-    const std::vector<int>& list = lists[n];
-    Slot* slot = list.size() >= 2 ? SlotOfTarget(list.back()).get() : nullptr;
-    if (!slot) {
-      engine::log::error(fmt::format("{}[{}] names no board slot of this board; the stack is left out", listName, n),
-                         &sceneObject());
-      continue;
-    }
-    const glm::vec3 at = slot->transform().position();
-    const float row = at.z * (1.0f / static_cast<float>(_rows));
-    const float column = at.x * (1.0f / static_cast<float>(_columns));
-
-    engine::Ref<Piece> parentRef = CreatPiece(list[0], nullptr);
-    Piece* parent = parentRef.get();
-    if (!parent) continue;
-    parent->SetMaterialValue(row, column, imageRatio, texture);
-    if (prefilled) {
-      parent->SlotId = slot->SlotId;
-      parent->transform().setPosition(at);
-      parent->sceneObject().setActive(true);
-      _defaultCubes.emplace_back(parent->sceneObject());
-    } else {
-      _parentPieces.push_back(parentRef);
-      _parentPiecesTutorial.push_back(parentRef);
-      parent->SlotId = slot->SlotId;
-    }
-    for (std::size_t k = 1; k + 1 < list.size(); ++k) {
-      Piece* contained = CreatPiece(list[k], parentRef).get();
-      if (!contained) continue;
-      contained->SetMaterialValue(row, column, imageRatio, texture);
-      if (prefilled) {
-        contained->transform().setPosition(at);
-        contained->sceneObject().setActive(true);
-        _defaultCubes.emplace_back(contained->sceneObject());
-      }
-    }
-    if (prefilled) {
-      slot->piece = parentRef;
-      parent->slot = slot;
-      if (auto* collider = parent->collider.get()) collider->setEnabled(false);
-    }
-  }
 }
 
 void DragLevelManager::ReLoad() {

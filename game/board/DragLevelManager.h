@@ -184,10 +184,6 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
  private:
   // Builds the stored Level, unless a listener of OnLevelWanted builds the level in play for `moment`.
   void BuildWantedLevel(LevelWanted::Moment moment);
-  void PlaceCamera();
-  void BuildBoard(const LevelPictures& pictures, const glm::vec4& imageRatio);
-  void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,
-                   const std::shared_ptr<engine::Texture>& texture);
 
   std::optional<LevelSource> _levelSource;
   bool _resumed = false;

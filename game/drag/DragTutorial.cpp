@@ -25,21 +25,25 @@ constexpr float kPressPause = 0.2f;
 constexpr float kDragDuration = 2.5f;
 constexpr float kHandOverPause = 0.5f;
 
-// Runs the next step after `delay` seconds of real time, unless the tutorial is gone by then.
-void after(DragTutorial& tutorial, float delay, void (DragTutorial::*step)()) {
-  const engine::Ref<DragTutorial> self(tutorial);
-  engine::tween::delayedCall(tutorial.engine(), delay, [self, step] {
-    if (DragTutorial* t = self.get()) (t->*step)();
-  }).setUnscaledTime();
-}
+enum class Clock { Real, Game };
 
-// Runs the next step after `delay` seconds of game time: a step whose tween is missing keeps the
-// time line as if the tween had run.
-void afterGameTime(DragTutorial& tutorial, float delay, void (DragTutorial::*step)()) {
+// Runs the next step after `delay` seconds, unless the tutorial is gone by then. The pauses run on
+// real time; a step whose tween is missing keeps the time line on game time, as the tween would.
+void after(DragTutorial& tutorial, float delay, void (DragTutorial::*step)(), Clock clock = Clock::Real) {
   const engine::Ref<DragTutorial> self(tutorial);
-  engine::tween::delayedCall(tutorial.engine(), delay, [self, step] {
+  engine::Tween call = engine::tween::delayedCall(tutorial.engine(), delay, [self, step] {
     if (DragTutorial* t = self.get()) (t->*step)();
   });
+  if (clock == Clock::Real) call.setUnscaledTime();
+}
+
+// Shows the hand with the drag manager's sprite of that name, when the hand and the sprite are set.
+void showHandSprite(const DragTutorial& tutorial, const DragManager* drag,
+                    const std::shared_ptr<engine::Sprite>& sprite, const char* name) {
+  engine::SpriteRenderer* hand = drag ? drag->tut_Hand.get() : nullptr;
+  if (!hand) return;
+  if (!PICSTACK_REPORT_IF(!sprite, &tutorial.sceneObject(), "DragManager has no {} sprite; set it in the scene", name))
+    hand->setSprite(sprite);
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ void DragTutorial::ShowHand() {
   const DragManager* drag = dragManager.get();
   engine::SpriteRenderer* hand = drag ? drag->tut_Hand.get() : nullptr;
   if (PICSTACK_REPORT_IF(!hand, &sceneObject(), "DragManager has no tut_Hand to show; set it in the scene")) {
-    afterGameTime(*this, kHandGrowDuration, &DragTutorial::Pause);
+    after(*this, kHandGrowDuration, &DragTutorial::Pause, Clock::Game);
     return;
   }
   hand->transform().setLocalScale(glm::vec3(0.0f));
@@ -97,11 +101,7 @@ void DragTutorial::Pause() {
 void DragTutorial::Press() {
   if (!running_) return;
   const DragManager* drag = dragManager.get();
-  if (engine::SpriteRenderer* hand = drag ? drag->tut_Hand.get() : nullptr) {
-    if (!PICSTACK_REPORT_IF(!drag->tut_Hand_Down, &sceneObject(),
-                            "DragManager has no tut_Hand_Down sprite; set it in the scene"))
-      hand->setSprite(drag->tut_Hand_Down);
-  }
+  showHandSprite(*this, drag, drag ? drag->tut_Hand_Down : nullptr, "tut_Hand_Down");
   after(*this, kPressPause, &DragTutorial::Drag);
 }
 
@@ -116,7 +116,7 @@ void DragTutorial::Drag() {
   engine::SplineFollower* follower = drag->_splineController.get();
   if (PICSTACK_REPORT_IF(!follower, &sceneObject(),
                          "DragManager has no _splineController to carry the tutorial stack; set it in the scene")) {
-    afterGameTime(*this, kDragDuration, &DragTutorial::LetGo);
+    after(*this, kDragDuration, &DragTutorial::LetGo, Clock::Game);
     return;
   }
   const engine::Ref<DragTutorial> self(this);
@@ -141,10 +141,7 @@ void DragTutorial::Drag() {
 void DragTutorial::LetGo() {
   if (!running_) return;
   const DragManager* drag = dragManager.get();
-  if (engine::SpriteRenderer* hand = drag ? drag->tut_Hand.get() : nullptr) {
-    if (!PICSTACK_REPORT_IF(!drag->tut_Hand_Up, &sceneObject(), "DragManager has no tut_Hand_Up sprite; set it in the scene"))
-      hand->setSprite(drag->tut_Hand_Up);
-  }
+  showHandSprite(*this, drag, drag ? drag->tut_Hand_Up : nullptr, "tut_Hand_Up");
   after(*this, kPressPause, &DragTutorial::Release);
 }
 

@@ -9,6 +9,7 @@
 
 #include "bench/game_bench_support.h"
 #include "engine/backend/backend.h"
+#include "game/board/LevelLoading.h"
 #include "game/board/Piece.h"
 #include "game/drag/DragManager.h"
 #include "game/flow/GameEvents.h"
@@ -41,7 +42,7 @@ void BM_BoardBuild(benchmark::State& state, BoardLevel size) {
   GameScene game(size.level);
   if (!boardReady(state, game, size)) return;
   tq::vorn::game::DragLevelManager& board = *game.board();
-  const std::optional<tq::vorn::game::WrapperLevelData> record = board.LoadLevelData(size.level);
+  const std::optional<tq::vorn::game::WrapperLevelData> record = tq::vorn::game::LoadLevelData(board, size.level).record;
   if (!record) {
     state.SkipWithError("the level record does not load");
     return;

@@ -92,7 +92,7 @@ struct GameScene {
   glm::vec2 onScreen(const tq::vorn::game::Slot& slot) {
     const engine::Camera* camera = engine().cameras().main();
     if (!camera) return {};
-    const glm::vec3 p = camera->worldToScreenPoint(slot.transform().position() + glm::vec3(0.5f, 0.0f, 0.5f));
+    const glm::vec3 p = camera->worldToScreenPoint(slot.CellCentre());
     return {p.x, p.y};
   }
 

@@ -13,6 +13,8 @@
 
 #include "bench/game_bench_support.h"
 #include "engine/store/key_value_store.h"
+#include "game/board/LevelCapture.h"
+#include "game/board/LevelRestore.h"
 #include "game/board/SavedLevel.h"
 #include "game/model/GameModel.h"
 #include "scenes/play/player_bot.h"
@@ -23,7 +25,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using game_bench::GameScene;
 using game_bench::QuietLog;
+using tq::vorn::game::CaptureLevel;
 using tq::vorn::game::DragLevelManager;
+using tq::vorn::game::LevelRestore;
 using tq::vorn::game::SavedLevel;
 
 // The stacks on the spawn row and those still to be dealt.
@@ -63,7 +67,7 @@ void BM_LevelSaveDescribe(benchmark::State& state) {
   const DragLevelManager& board = *game.board();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::optional<SavedLevel> saved = board.CaptureLevel();
+    const std::optional<SavedLevel> saved = CaptureLevel(board);
     const std::string text = saved ? saved->ToText() : std::string();
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());
@@ -86,7 +90,7 @@ void BM_LevelSaveWrite(benchmark::State& state) {
       state.SkipWithError("the bot did not get the level that far");
       return;
     }
-    text = game.board()->CaptureLevel().value_or(SavedLevel{}).ToText();
+    text = CaptureLevel(*game.board()).value_or(SavedLevel{}).ToText();
   }
   const fs::path dir = fs::temp_directory_path() / ("picstack_bench_save_" + std::to_string(::getpid()));
   std::error_code ec;
@@ -121,14 +125,19 @@ void BM_LevelResumeLargest(benchmark::State& state) {
     return;
   }
   DragLevelManager& board = *game.board();
-  const std::string text = board.CaptureLevel().value_or(SavedLevel{}).ToText();
+  LevelRestore* restore = game.t().scene().findObjectOfType<LevelRestore>();
+  if (!restore) {
+    state.SkipWithError("the game scene has no LevelRestore");
+    return;
+  }
+  const std::string text = CaptureLevel(board).value_or(SavedLevel{}).ToText();
   const bool resume = state.range(0) == 0;
   for (auto _ : state) {
     board.ClearLevel();
     game.t().frame();
     board._gameModel->LevelInProgress(text);
     const Clock::time_point start = Clock::now();
-    const bool built = resume ? board.ResumeSavedLevel() : board.CreateLevelFor(board._gameModel->Level()).has_value();
+    const bool built = resume ? restore->ResumeSavedLevel() : board.CreateLevelFor(board._gameModel->Level()).has_value();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (!built || board.IsResumedLevel() != resume) {
       state.SkipWithError("the level was not built the way measured");

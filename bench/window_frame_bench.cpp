@@ -142,7 +142,7 @@ double movingFrameMs(WindowGame& game) {
   const auto* board = engine.scene().findObjectOfType<tq::vorn::game::DragLevelManager>();
   const tq::vorn::game::Slot* spawn = board && !board->_SpawnSlots.empty() ? board->_SpawnSlots.front().get() : nullptr;
   if (!spawn) return -1.0;
-  const glm::vec2 from = screenOf(engine, spawn->transform().position() + glm::vec3(0.5f, 0.0f, 0.5f));
+  const glm::vec2 from = screenOf(engine, spawn->CellCentre());
   const glm::vec2 middle(static_cast<float>(engine.screenSize().x) * 0.5f, static_cast<float>(engine.screenSize().y) * 0.5f);
   const auto at = [&](int frame) {
     // There and back along the line to the middle of the screen, a circle's wobble on the way.

@@ -20,8 +20,8 @@
 #include "engine/tween/tween_runner.h"
 #include "engine/tween/tweens.h"
 #include "framework/utility/NumberText.h"
+#include "game/board/CameraPlacement.h"
 #include "game/board/Piece.h"
-#include "game/board/SavedLevel.h"
 #include "game/board/Slot.h"
 #include "game/drag/OrganizingDragTranslateAlong.h"
 #include "game/flow/GameEvents.h"
@@ -34,7 +34,6 @@ using framework::utility::NumberText;
 
 namespace {
 
-constexpr glm::vec3 kCellCentre{0.5f, 0.0f, 0.5f};
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 // Marks the temporary pivot a dealt piece grows in on.
@@ -48,27 +47,169 @@ engine::MeshRenderer* RendererOf(engine::SceneObject& object) {
 
 void SetPicture(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Texture>& texture,
                 const glm::vec4& imageRatio, engine::SceneObject& object, const char* what) {
-  if (!renderer) {
-    engine::log::error(std::string(what) + " has no MeshRenderer to show the picture; give the template one", &object);
-    return;
-  }
+  // Met by every cube of a build when a template lacks it: told once, then counted.
+  PICSTACK_FAIL_IF_ONCE(!renderer, &object, "{} has no MeshRenderer to show the picture; give the template one", what);
   engine::Material& material = renderer->material();
   material.setTexture(engine::Material::kMainTexture, texture);
   material.setVector(engine::Material::kImageRatio, imageRatio);
 }
 
-// Why a picture of the board cannot show a level, or nothing when it can.
-std::optional<std::string> PictureProblem(const std::vector<std::shared_ptr<engine::Sprite>>& pictures,
-                                          const char* listName, int type, const std::string& fileName) {
-  const std::shared_ptr<engine::Sprite>& sprite = pictures[static_cast<std::size_t>(type)];
-  if (!sprite) return fmt::format("{}: {}[{}] of the board has no picture; set it in the scene", fileName, listName, type);
-  if (!sprite->texture())
-    return fmt::format("{}: {}[{}] of the board, '{}', has no pixels: its file could not be loaded (the error that "
-                       "names it says why)",
-                       fileName, listName, type, sprite->name());
-  return std::nullopt;
+// Frames the board: the camera file's placement for its size, or the default placement.
+void PlaceCamera(DragLevelManager& board) {
+  engine::VirtualCamera* camera = board._virtualCamera.get();
+  PICSTACK_FAIL_IF(!camera, &board.sceneObject(), "DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)");
+  std::optional<CameraData> data;
+  std::string file = "LevelDatas/Camera.json";
+  if (board._gameModel) {
+    const CameraDataRead read = board._gameModel->ReadCameraDataList();
+    file = read.file;
+    // The board is still framed (by its size), so these are warnings for the data's author.
+    if (!read.list)
+      engine::log::warning(fmt::format("{} gives no placements: {}", read.file, read.problem), &board.sceneObject());
+    for (const std::string& skipped : read.skipped)
+      engine::log::warning(fmt::format("{}: {}; the entry is left out", read.file, skipped), &board.sceneObject());
+    data = read.PlacementFor(board._rows, board._columns);
+  }
+  CameraPlacement placement;
+  if (data && data->Position.size() >= 3 && data->Rotation.size() >= 3) {
+    placement.position = {data->Position[0], data->Position[1], data->Position[2]};
+    placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
+    placement.orthographicSize = data->OSize;
+  } else {
+    // The camera file is written for the shipped levels' sizes; a player's board of another size
+    // is framed by the same rule without it.
+    if (!board.IsPlayerLevel())
+      engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is "
+                                       "framed by the default placement. Add an entry for that size",
+                                       file, board._rows, board._columns),
+                           &board.sceneObject());
+    placement = DefaultCameraPlacement(board._rows, board._columns);
+  }
+  engine::Transform& t = camera->sceneObject().transform();
+  t.setPosition(placement.position);
+  t.setEulerAngles(placement.rotation);
+  camera->orthographicSize = placement.orthographicSize;
 }
 
+// The board slots, the border and filler cubes (and the backdrop) with the level's pictures, and the
+// spawn slots.
+void BuildBoard(DragLevelManager& board, const LevelPictures& pictures, const glm::vec4& imageRatio) {
+  engine::Scene& scene = board.sceneObject().scene();
+  const std::shared_ptr<engine::Texture>& texture = pictures.picture->texture();
+  const std::shared_ptr<engine::Texture>& fillerTexture = pictures.filler->texture();
+  const bool borderCubes = board._defaultCubeTemplate.valid();
+  const bool fillerCubes = board._dummyCubeTemplate.valid();
+  PICSTACK_REPORT_IF(!borderCubes, &board.sceneObject(), "DragLevelManager has no _defaultCubeTemplate; the border is left out");
+  PICSTACK_REPORT_IF(!fillerCubes, &board.sceneObject(), "DragLevelManager has no _dummyCubeTemplate; the filler margin is left out");
+
+  board._slots.assign(static_cast<std::size_t>(board._rows), std::vector<engine::Ref<Slot>>(static_cast<std::size_t>(board._columns)));
+  for (int r = 0; r < board._rows; ++r) {
+    for (int c = 0; c < board._columns; ++c) {
+      const bool interior = r != 0 && c != 0 && c != board._columns - 1 && r != board._rows - 1;
+      if (interior) {
+        engine::SceneObject& object = scene.instantiate(board._slotTemplate, &board.transform());
+        Slot* slot = object.getComponent<Slot>();
+        if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the _slotTemplate '{}' has no Slot on its root", object.name())) {
+          board._defaultCubes.emplace_back(object);
+          continue;
+        }
+        board._slots[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = slot;
+        object.transform().setLocalPosition({board._templateScale * static_cast<float>(c), 0.0f,
+                                             board._templateScale * static_cast<float>(r)});
+        slot->SlotId = r * board._columns + c;
+        if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
+        SetPicture(slot->_meshRenderer.get(), texture, imageRatio, object, "a board slot");
+      } else if (borderCubes) {
+        const glm::vec3 at = glm::vec3(static_cast<float>(c), 0.0f, static_cast<float>(r)) + CellCentreOffset(-0.5f);
+        engine::SceneObject& cube = scene.instantiate(board._defaultCubeTemplate, at, kNoRotation);
+        SetPicture(RendererOf(cube), texture, imageRatio, cube, "a border cube");
+        board._defaultCubes.emplace_back(cube);
+      }
+    }
+  }
+
+  const glm::vec4 fillerRatio(board._matResoultion, board._matResoultion, 0.0f, 0.0f);
+  if (engine::MeshRenderer* backdrop = board._backdrop.get())
+    SetPicture(backdrop, fillerTexture, fillerRatio, backdrop->sceneObject(), "the backdrop");
+  if (fillerCubes) {
+    const float spawnRowEnd = board._templateScale * static_cast<float>(board._columns - 1);
+    // Whole-number steps from -7.5 keep every coordinate exact.
+    for (int i = 0; -7.5f + static_cast<float>(i) < static_cast<float>(board._columns) + 7.0f; ++i) {
+      const float x = -7.5f + static_cast<float>(i);
+      for (int j = 0; -7.5f + static_cast<float>(j) < static_cast<float>(board._rows) + 7.0f; ++j) {
+        const float z = -7.5f + static_cast<float>(j);
+        const bool onBoard = x >= 0.0f && x < static_cast<float>(board._columns) && z >= 0.0f && z < static_cast<float>(board._rows);
+        const bool inSpawnRow = x >= 1.0f && z >= -0.5f && z <= 0.0f && x <= spawnRowEnd;
+        if (onBoard || inSpawnRow) continue;
+        engine::SceneObject& cube = scene.instantiate(board._dummyCubeTemplate, glm::vec3(x, -0.5f, z), kNoRotation);
+        SetPicture(RendererOf(cube), fillerTexture, fillerRatio, cube, "a filler cube");
+        board._defaultCubes.emplace_back(cube);
+      }
+    }
+  }
+
+  board._SpawnSlots.assign(static_cast<std::size_t>(std::max(0, board._columns - 2)), nullptr);
+  for (int k = 0; k < board._columns - 2; ++k) {
+    engine::SceneObject& object = scene.instantiate(board.SpawnSlotTemplate, &board.transform());
+    Slot* slot = object.getComponent<Slot>();
+    if (PICSTACK_REPORT_IF_ONCE(!slot, &object, "the SpawnSlotTemplate '{}' has no Slot on its root", object.name())) {
+      board._defaultCubes.emplace_back(object);
+      continue;
+    }
+    board._SpawnSlots[static_cast<std::size_t>(k)] = slot;
+    object.transform().setLocalPosition({board._templateScale * static_cast<float>(k + 1), 0.0f, -board._templateScale});
+    if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
+    slot->SlotId = -1;
+  }
+}
+
+// The stacks of LevelData (to be dealt) or FullSlots (standing on their cells from the start).
+void BuildStacks(DragLevelManager& board, const std::vector<std::vector<int>>& lists, bool prefilled,
+                 const glm::vec4& imageRatio, const std::shared_ptr<engine::Texture>& texture) {
+  const char* listName = prefilled ? "FullSlots" : "LevelData";
+  for (std::size_t n = 0; n < lists.size(); ++n) {
+    const std::vector<int>& list = lists[n];
+    Slot* slot = list.size() >= 2 ? board.SlotOfTarget(list.back()).get() : nullptr;
+    if (!slot) {
+      engine::log::error(fmt::format("{}[{}] names no board slot of this board; the stack is left out", listName, n),
+                         &board.sceneObject());
+      continue;
+    }
+    const glm::vec3 at = slot->transform().position();
+    const float row = at.z * (1.0f / static_cast<float>(board._rows));
+    const float column = at.x * (1.0f / static_cast<float>(board._columns));
+
+    engine::Ref<Piece> parentRef = board.CreatPiece(list[0], nullptr);
+    Piece* parent = parentRef.get();
+    if (!parent) continue;
+    parent->SetMaterialValue(row, column, imageRatio, texture);
+    if (prefilled) {
+      parent->SlotId = slot->SlotId;
+      parent->transform().setPosition(at);
+      parent->sceneObject().setActive(true);
+      board._defaultCubes.emplace_back(parent->sceneObject());
+    } else {
+      board._parentPieces.push_back(parentRef);
+      board._parentPiecesTutorial.push_back(parentRef);
+      parent->SlotId = slot->SlotId;
+    }
+    for (std::size_t k = 1; k + 1 < list.size(); ++k) {
+      Piece* contained = board.CreatPiece(list[k], parentRef).get();
+      if (!contained) continue;
+      contained->SetMaterialValue(row, column, imageRatio, texture);
+      if (prefilled) {
+        contained->transform().setPosition(at);
+        contained->sceneObject().setActive(true);
+        board._defaultCubes.emplace_back(contained->sceneObject());
+      }
+    }
+    if (prefilled) {
+      slot->piece = parentRef;
+      parent->slot = slot;
+      if (auto* collider = parent->collider.get()) collider->setEnabled(false);
+    }
+  }
+}
 }  // namespace
 
 std::string LevelProgressionId(int level) {
@@ -81,93 +222,21 @@ std::string PlayerLevelProgressionId(const std::string& digest) {
   return "PlayerLevel " + digest.substr(colon == std::string::npos ? 0 : colon + 1, 8);
 }
 
-DragLevelManager::DragLevelManager() = default;
-
 std::string DragLevelManager::ProgressionId() const {
   if (IsPlayerLevel()) return PlayerLevelProgressionId(_levelSource->digest);
   return LevelProgressionId(_gameModel ? _gameModel->Level() : 0);
 }
 
-DragLevelManager::LevelPictures DragLevelManager::PicturesOf(const WrapperLevelData& wld) const {
-  return {_sprites[static_cast<std::size_t>(wld.Type)], _dummysprites[static_cast<std::size_t>(wld.Type)]};
-}
-
-DragLevelManager::LevelCheck DragLevelManager::Check(const WrapperLevelData& wld, const std::string& fileName,
-                                                     const LevelPictures* pictures) const {
-  LevelCheck check;
-  if (pictures) {
-    for (const auto& [sprite, what] : {std::pair{pictures->picture.get(), "picture"}, std::pair{pictures->filler.get(), "filler picture"}})
-      if (!sprite || !sprite->texture()) {
-        check.problem = fmt::format("{}: its {} has no pixels (the error that names it says why)", fileName, what);
-        return check;
-      }
-  } else {
-    if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_sprites.size()))) {
-      check.problem = *problem + " in the board's _sprites";
-      return check;
-    }
-    if (auto problem = LevelDataValidation::ValidateType(wld, fileName, static_cast<int>(_dummysprites.size()))) {
-      check.problem = *problem + " in the board's _dummysprites";
-      return check;
-    }
-    check.problem = PictureProblem(_sprites, "_sprites", wld.Type, fileName);
-    if (!check.problem) check.problem = PictureProblem(_dummysprites, "_dummysprites", wld.Type, fileName);
-    if (check.problem) return check;
-  }
-  const engine::PixelRect& rect = (pictures ? pictures->picture : _sprites[static_cast<std::size_t>(wld.Type)])->rect();
-  const LevelBoardSize board = LevelDataValidation::BoardSizeOf(rect.width, rect.height, _matResoultion);
-  check.problem = LevelDataValidation::Validate(wld, fileName, board);
-  if (check.problem) return check;
-  LevelDataValidation::CellLoads loads = LevelDataValidation::CheckCellLoads(wld, fileName, board);
-  if (!_buildUnwinnableLevels) check.problem = std::move(loads.problem);
-  check.warning = std::move(loads.warning);
-  return check;
-}
-
-std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level) const {
-  LevelSource source;
-  return LoadLevelData(level, source);
-}
-
-std::optional<WrapperLevelData> DragLevelManager::LoadLevelData(int level, LevelSource& source) const {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model: the game manager must InjectModel before the first frame",
-                       &sceneObject());
-    return std::nullopt;
-  }
-  LevelDataRead read = _gameModel->ReadLevelData(level);
-  source = {level, read.file, read.digest};
-  if (!read.record) {
-    engine::log::error(fmt::format("{} (level {}) gives no level: {}", read.file, level, read.problem),
-                       &sceneObject());
-    return std::nullopt;
-  }
-  const LevelCheck check = Check(*read.record, read.file);
-  if (check.problem) {
-    engine::log::error(fmt::format("{} (level {}); the record is skipped", *check.problem, level), &sceneObject());
-    return std::nullopt;
-  }
-  if (check.warning) engine::log::warning(*check.warning, &sceneObject());
-  return std::move(read.record);
-}
-
-std::optional<int> DragLevelManager::CreateLevelFor(int level) { return CreateLevelFor(level, nullptr); }
-
 std::optional<int> DragLevelManager::CreateLevelFor(int level, LoadedLevel* first) {
+  // Whatever was in play before is gone, built or not.
+  _levelSource.reset();
   // One pass over every file the level numbers map to: the files up to maxLevel, then the wrap.
   const int cycle = _gameModel ? std::max(1, std::min(_gameModel->maxLevel, 100000) + 1) : 1;
   for (int k = 0; k < cycle; ++k) {
     const long long candidate = static_cast<long long>(level) + k;
     if (candidate > std::numeric_limits<int>::max()) break;
-    LevelSource source;
-    std::optional<WrapperLevelData> record;
-    if (k == 0 && first) {
-      source = std::move(first->source);
-      record = std::move(first->record);
-    } else {
-      record = LoadLevelData(static_cast<int>(candidate), source);
-    }
-    if (!record) continue;
+    LoadedLevel loaded = k == 0 && first ? std::move(*first) : LoadLevelData(*this, static_cast<int>(candidate));
+    if (!loaded.record) continue;
     if (k > 0) {
       // The stand-in becomes the level being played: it is saved, the next level follows it, and
       // analytics name it.
@@ -177,8 +246,7 @@ std::optional<int> DragLevelManager::CreateLevelFor(int level, LoadedLevel* firs
                            &sceneObject());
       _gameModel->Level(static_cast<int>(candidate));
     }
-    _levelSource = std::move(source);
-    BuildLevel(*record, PicturesOf(*record));
+    BuildLevel(*loaded.record, PicturesOf(*this, *loaded.record), std::move(loaded.source));
     return static_cast<int>(candidate);
   }
   engine::log::error(fmt::format("no level from {} on, over a whole cycle of level files, can be built; the board "
@@ -204,9 +272,8 @@ engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece
   PICSTACK_FAIL_IF_V(!_pieceTemplate.valid(), nullptr, &sceneObject(), "DragLevelManager has no _pieceTemplate; set it in the scene");
   engine::SceneObject& object = sceneObject().scene().instantiate(_pieceTemplate, &transform());
   Piece* piece = object.getComponent<Piece>();
-  if (!piece) {
-    engine::log::error("the _pieceTemplate '" + object.name() + "' has no Piece on its root; the object is dropped",
-                       &object);
+  if (PICSTACK_REPORT_IF_ONCE(!piece, &object, "the _pieceTemplate '{}' has no Piece on its root; the object is dropped",
+                              object.name())) {
     object.destroy();
     return nullptr;
   }
@@ -224,17 +291,18 @@ engine::Ref<Piece> DragLevelManager::CreatPiece(int pieceType, engine::Ref<Piece
 }
 
 void DragLevelManager::CreateLevel(const WrapperLevelData& wld) {
-  const LevelCheck check = Check(wld, fmt::format("level record of Type {}", wld.Type));
+  const LevelCheck check = CheckLevel(*this, wld, fmt::format("level record of Type {}", wld.Type));
   if (check.problem) {
-    engine::log::error(*check.problem + "; no level is built", &sceneObject());
+    engine::log::error(fmt::format("{}; no level is built", *check.problem), &sceneObject());
     return;
   }
   if (check.warning) engine::log::warning(*check.warning, &sceneObject());
-  _levelSource.reset();
-  BuildLevel(wld, PicturesOf(wld));
+  BuildLevel(wld, PicturesOf(*this, wld), std::nullopt);
 }
 
-bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, const SavedLevel* saved) {
+bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures,
+                                  std::optional<LevelSource> source, const std::function<bool()>& arrange) {
+  _levelSource = std::move(source);
   _resumed = false;
   _failed = false;
   PICSTACK_FAIL_IF_V(!_slotTemplate.valid() || !SpawnSlotTemplate.valid() || !_pieceTemplate.valid(), false,
@@ -244,7 +312,7 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
   const engine::Sprite& picture = *pictures.picture;
   const float w = picture.rect().width;
   const float h = picture.rect().height;
-  engine::log::info("width " + NumberText::Invariant(w) + " height " + NumberText::Invariant(h), &sceneObject());
+  engine::log::info(fmt::format("width {} height {}", NumberText::Invariant(w), NumberText::Invariant(h)), &sceneObject());
 
   _parentPieces = {};
   _parentPiecesTutorial = {};
@@ -256,7 +324,7 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
   _rows = size.rows;
   _columns = size.columns;
 
-  PlaceCamera();
+  PlaceCamera(*this);
 
   _complatedPieceCount = 0;
   engine::log::info(fmt::format("rows {} columns {}", _rows, _columns), &sceneObject());
@@ -268,185 +336,21 @@ bool DragLevelManager::BuildLevel(const WrapperLevelData& wld, const LevelPictur
     if (list.size() > 9) --_pieceCount;
   engine::log::info(fmt::format("piece count {}", _pieceCount), &sceneObject());
 
-  BuildBoard(pictures, imageRatio);
-  BuildStacks(wld.LevelData, false, imageRatio, picture.texture());
-  BuildStacks(wld.FullSlots, true, imageRatio, picture.texture());
+  BuildBoard(*this, pictures, imageRatio);
+  BuildStacks(*this, wld.LevelData, false, imageRatio, picture.texture());
+  BuildStacks(*this, wld.FullSlots, true, imageRatio, picture.texture());
 
   Broadcast(EventParentPiece(_parentPieces));
-  if (saved) {
-    if (const std::optional<std::string> problem = SavedLevelProblem(wld, *saved)) {
-      engine::log::warning(fmt::format("the saved level in progress does not fit the board of {}: {}; it is "
-                                       "dropped and the level starts afresh",
-                                       saved->File, *problem),
-                           &sceneObject());
-    } else {
-      // The level's start was reported when it was first dealt; this is the same attempt going on.
-      ArrangeSavedLevel(*saved);
-      _resumed = true;
-      return true;
-    }
+  if (arrange && arrange()) {
+    // The level's start was reported when it was first dealt; this is the same attempt going on.
+    _resumed = true;
+    OnLevelResumed.invoke(&sceneObject());
+    return true;
   }
   ReLoad();
 
   if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Start, ProgressionId());
   return false;
-}
-
-void DragLevelManager::PlaceCamera() {
-  engine::VirtualCamera* camera = _virtualCamera.get();
-  PICSTACK_FAIL_IF(!camera, &sceneObject(), "DragLevelManager has no _virtualCamera; set it in the scene (the board is not framed)");
-  std::optional<CameraData> data;
-  std::string file = "LevelDatas/Camera.json";
-  if (_gameModel) {
-    const CameraDataRead read = _gameModel->ReadCameraDataList();
-    file = read.file;
-    // The board is still framed (by its size), so these are warnings for the data's author.
-    if (!read.list)
-      engine::log::warning(fmt::format("{} gives no placements: {}", read.file, read.problem), &sceneObject());
-    for (const std::string& skipped : read.skipped)
-      engine::log::warning(fmt::format("{}: {}; the entry is left out", read.file, skipped), &sceneObject());
-    data = read.PlacementFor(_rows, _columns);
-  }
-  CameraPlacement placement;
-  if (data && data->Position.size() >= 3 && data->Rotation.size() >= 3) {
-    placement.position = {data->Position[0], data->Position[1], data->Position[2]};
-    placement.rotation = {data->Rotation[0], data->Rotation[1], data->Rotation[2]};
-    placement.orthographicSize = data->OSize;
-  } else {
-    // The camera file is written for the shipped levels' sizes; a player's board of another size
-    // is framed by the same rule without it.
-    if (!IsPlayerLevel())
-      engine::log::warning(fmt::format("{} has no placement for a board of {} rows x {} columns; the board is "
-                                       "framed by the default placement. Add an entry for that size",
-                                       file, _rows, _columns),
-                           &sceneObject());
-    placement = DefaultCameraPlacement(_rows, _columns);
-  }
-  engine::Transform& t = camera->sceneObject().transform();
-  t.setPosition(placement.position);
-  t.setEulerAngles(placement.rotation);
-  camera->orthographicSize = placement.orthographicSize;
-}
-
-void DragLevelManager::BuildBoard(const LevelPictures& pictures, const glm::vec4& imageRatio) {
-  engine::Scene& scene = sceneObject().scene();
-  const std::shared_ptr<engine::Texture>& texture = pictures.picture->texture();
-  const std::shared_ptr<engine::Texture>& fillerTexture = pictures.filler->texture();
-  const bool borderCubes = _defaultCubeTemplate.valid();
-  const bool fillerCubes = _dummyCubeTemplate.valid();
-  if (!borderCubes)
-    engine::log::error("DragLevelManager has no _defaultCubeTemplate; the border is left out", &sceneObject());
-  if (!fillerCubes)
-    engine::log::error("DragLevelManager has no _dummyCubeTemplate; the filler margin is left out", &sceneObject());
-
-  _slots.assign(static_cast<std::size_t>(_rows), std::vector<engine::Ref<Slot>>(static_cast<std::size_t>(_columns)));
-  for (int r = 0; r < _rows; ++r) {
-    for (int c = 0; c < _columns; ++c) {
-      const bool interior = r != 0 && c != 0 && c != _columns - 1 && r != _rows - 1;
-      if (interior) {
-        engine::SceneObject& object = scene.instantiate(_slotTemplate, &transform());
-        Slot* slot = object.getComponent<Slot>();
-        if (!slot) {
-          engine::log::error("the _slotTemplate '" + object.name() + "' has no Slot on its root", &object);
-          _defaultCubes.emplace_back(object);
-          continue;
-        }
-        _slots[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = slot;
-        object.transform().setLocalPosition({_templateScale * static_cast<float>(c), 0.0f,
-                                             _templateScale * static_cast<float>(r)});
-        slot->SlotId = r * _columns + c;
-        if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
-        SetPicture(slot->_meshRenderer.get(), texture, imageRatio, object, "a board slot");
-      } else if (borderCubes) {
-        const glm::vec3 at{static_cast<float>(c) + 0.5f, -0.5f, static_cast<float>(r) + 0.5f};
-        engine::SceneObject& cube = scene.instantiate(_defaultCubeTemplate, at, kNoRotation);
-        SetPicture(RendererOf(cube), texture, imageRatio, cube, "a border cube");
-        _defaultCubes.emplace_back(cube);
-      }
-    }
-  }
-
-  const glm::vec4 fillerRatio(_matResoultion, _matResoultion, 0.0f, 0.0f);
-  if (engine::MeshRenderer* backdrop = _backdrop.get())
-    SetPicture(backdrop, fillerTexture, fillerRatio, backdrop->sceneObject(), "the backdrop");
-  if (fillerCubes) {
-    const float spawnRowEnd = _templateScale * static_cast<float>(_columns - 1);
-    // Whole-number steps from -7.5 keep every coordinate exact.
-    for (int i = 0; -7.5f + static_cast<float>(i) < static_cast<float>(_columns) + 7.0f; ++i) {
-      const float x = -7.5f + static_cast<float>(i);
-      for (int j = 0; -7.5f + static_cast<float>(j) < static_cast<float>(_rows) + 7.0f; ++j) {
-        const float z = -7.5f + static_cast<float>(j);
-        const bool onBoard = x >= 0.0f && x < static_cast<float>(_columns) && z >= 0.0f && z < static_cast<float>(_rows);
-        const bool inSpawnRow = x >= 1.0f && z >= -0.5f && z <= 0.0f && x <= spawnRowEnd;
-        if (onBoard || inSpawnRow) continue;
-        engine::SceneObject& cube = scene.instantiate(_dummyCubeTemplate, glm::vec3(x, -0.5f, z), kNoRotation);
-        SetPicture(RendererOf(cube), fillerTexture, fillerRatio, cube, "a filler cube");
-        _defaultCubes.emplace_back(cube);
-      }
-    }
-  }
-
-  _SpawnSlots.assign(static_cast<std::size_t>(std::max(0, _columns - 2)), nullptr);
-  for (int k = 0; k < _columns - 2; ++k) {
-    engine::SceneObject& object = scene.instantiate(SpawnSlotTemplate, &transform());
-    Slot* slot = object.getComponent<Slot>();
-    if (!slot) {
-      engine::log::error("the SpawnSlotTemplate '" + object.name() + "' has no Slot on its root", &object);
-      _defaultCubes.emplace_back(object);
-      continue;
-    }
-    _SpawnSlots[static_cast<std::size_t>(k)] = slot;
-    object.transform().setLocalPosition({_templateScale * static_cast<float>(k + 1), 0.0f, -_templateScale});
-    if (auto* collider = slot->_collider.get()) collider->setEnabled(true);
-    slot->SlotId = -1;
-  }
-}
-
-void DragLevelManager::BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled,
-                                   const glm::vec4& imageRatio, const std::shared_ptr<engine::Texture>& texture) {
-  const char* listName = prefilled ? "FullSlots" : "LevelData";
-  for (std::size_t n = 0; n < lists.size(); ++n) {
-    const std::vector<int>& list = lists[n];
-    Slot* slot = list.size() >= 2 ? SlotOfTarget(list.back()).get() : nullptr;
-    if (!slot) {
-      engine::log::error(fmt::format("{}[{}] names no board slot of this board; the stack is left out", listName, n),
-                         &sceneObject());
-      continue;
-    }
-    const glm::vec3 at = slot->transform().position();
-    const float row = at.z * (1.0f / static_cast<float>(_rows));
-    const float column = at.x * (1.0f / static_cast<float>(_columns));
-
-    engine::Ref<Piece> parentRef = CreatPiece(list[0], nullptr);
-    Piece* parent = parentRef.get();
-    if (!parent) continue;
-    parent->SetMaterialValue(row, column, imageRatio, texture);
-    if (prefilled) {
-      parent->SlotId = slot->SlotId;
-      parent->transform().setPosition(at);
-      parent->sceneObject().setActive(true);
-      _defaultCubes.emplace_back(parent->sceneObject());
-    } else {
-      _parentPieces.push_back(parentRef);
-      _parentPiecesTutorial.push_back(parentRef);
-      parent->SlotId = slot->SlotId;
-    }
-    for (std::size_t k = 1; k + 1 < list.size(); ++k) {
-      Piece* contained = CreatPiece(list[k], parentRef).get();
-      if (!contained) continue;
-      contained->SetMaterialValue(row, column, imageRatio, texture);
-      if (prefilled) {
-        contained->transform().setPosition(at);
-        contained->sceneObject().setActive(true);
-        _defaultCubes.emplace_back(contained->sceneObject());
-      }
-    }
-    if (prefilled) {
-      slot->piece = parentRef;
-      parent->slot = slot;
-      if (auto* collider = parent->collider.get()) collider->setEnabled(false);
-    }
-  }
 }
 
 void DragLevelManager::ReLoad() {
@@ -458,7 +362,7 @@ void DragLevelManager::ReLoad() {
       engine::Ref<Piece> front = _parentPieces.front();
       _parentPieces.erase(_parentPieces.begin());
       next = front.get();
-      if (!next) engine::log::error("a waiting stack was destroyed before it was dealt; it is skipped", &sceneObject());
+      PICSTACK_REPORT_IF(!next, &sceneObject(), "a waiting stack was destroyed before it was dealt; it is skipped");
     }
     if (!next) continue;
     const glm::vec3 at = spawn->transform().position();
@@ -469,10 +373,7 @@ void DragLevelManager::ReLoad() {
     next->sceneObject().setActive(true);
     for (const engine::Ref<Piece>& containedRef : next->GetPieces(std::vector<engine::Ref<Piece>>{})) {
       Piece* contained = containedRef.get();
-      if (!contained) {
-        engine::log::error("a piece of a dealt stack was destroyed; it is skipped", &sceneObject());
-        continue;
-      }
+      if (PICSTACK_REPORT_IF(!contained, &sceneObject(), "a piece of a dealt stack was destroyed; it is skipped")) continue;
       contained->transform().setPosition(at);
       ReLoadAnim(contained->sceneObject());
       contained->sceneObject().setActive(true);
@@ -488,7 +389,7 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
 
   engine::SceneObject& pivot = sceneObject().scene().createObject("ReLoadAnim pivot");
   pivot.addComponent<ReLoadAnimPivot>();
-  pivot.transform().setPosition(go.transform().position() + kCellCentre);
+  pivot.transform().setPosition(go.transform().position() + CellCentreOffset());
   go.transform().setParent(&pivot.transform(), true);
   pivot.transform().setLocalScale(glm::vec3(0.0f));
 
@@ -506,11 +407,11 @@ void DragLevelManager::ReLoadAnim(engine::SceneObject& go) {
       });
 }
 
-void DragLevelManager::EndReLoadAnim(engine::SceneObject& go) {
+void EndReLoadAnim(engine::SceneObject& go) {
   engine::Transform* parent = go.transform().parent();
   if (!parent || !parent->sceneObject().getComponent<ReLoadAnimPivot>()) return;
   // Completing the growth runs its on-kill, which puts go back under its parent and frees the pivot.
-  engine().tweens().killTarget(parent, true);
+  go.engine().tweens().killTarget(parent, true);
 }
 
 }  // namespace tq::vorn::game

@@ -8,15 +8,13 @@
 // and becomes the stored Level; a camera file or entry that cannot be used is logged and the board
 // framed by DefaultCameraPlacement.
 //
-// A level in progress survives the game being ended: at launch, when a saved level (SavedLevel)
-// matches the stored Level and its file, the board is rebuilt as it was left instead of dealt
-// afresh (DragLevelManagerRestore.cpp); LevelSaver writes it at every settle point.
-//
-// A level made from the player's picture (PlayerLevel, kept in the store by PlayerLevelImport) is
-// played in between: the numbered level is put aside as it stands, the picture's level is built and
-// played like any other, saved and resumed apart, and once it is won the next level is the one put
-// aside, as it was left (DragLevelManagerPlayer.cpp).
+// What keeps track of a level beside the board listens to its moments (OnLevelWon, OnLevelCleared,
+// ...): LevelSaver writes the level in progress at every settle point, and LevelRestore, through
+// OnLevelWanted, builds the level in play as it was left in place of a fresh deal: a saved level in
+// progress at launch, and the level made from the player's picture, for which the numbered level is
+// put aside as it stands.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,12 +28,14 @@
 #include "engine/core/listeners.h"
 #include "framework/core/BaseManager.h"
 #include "game/board/CameraPlacement.h"
+#include "game/board/LevelLoading.h"
 #include "game/flow/IModelInjectable.h"
 #include "game/model/WrapperLevelData.h"
 
 namespace engine {
 class MeshRenderer;
 class SceneObject;
+class Texture;
 class VirtualCamera;
 }  // namespace engine
 
@@ -45,12 +45,9 @@ class GameModel;
 class EventPieceComplete;
 class Piece;
 class Slot;
-struct SavedLevel;
 
 class DragLevelManager : public framework::core::BaseManager, public IModelInjectable {
  public:
-  DragLevelManager();
-
   // Size of one cell in the manager's local space.
   float _templateScale = 1.0f;
   std::shared_ptr<GameModel> _gameModel;
@@ -98,23 +95,31 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void CreateLevel(const WrapperLevelData& wld);
   // Builds the level with that number, or the next one whose record loads and validates (logged; it
   // becomes the stored Level); nothing, with an error, when no level of a whole cycle loads. Returns
-  // the number built.
-  std::optional<int> CreateLevelFor(int level);
+  // the number built. `first`, when given, is the read of `level` already made; it is not read again.
+  std::optional<int> CreateLevelFor(int level, LoadedLevel* first = nullptr);
+  // Builds a record that passed CheckLevel, from `source` (none for a bare record). Once its stacks are made and announced,
+  // `arrange` (when given) may place them as a saved level left them: when it returns true the level
+  // is resumed (OnLevelResumed), with no deal and no analytics start; otherwise the first stacks are
+  // dealt. True when it was arranged.
+  bool BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, std::optional<LevelSource> source,
+                  const std::function<bool()>& arrange = {});
   // A new inactive piece under the manager; with a parent, stacked into it at its position.
   engine::Ref<Piece> CreatPiece(int pieceType, engine::Ref<Piece> parentPiece);
   // Deals waiting stacks, in file order, onto the empty spawn slots, left to right.
   void ReLoad();
   // Grows go from its cell's centre over 0.3 s on a temporary pivot, then puts it back under its parent.
   void ReLoadAnim(engine::SceneObject& go);
-  // Ends go's pop-in now if it is still growing: go is full size, back under its parent, and the
-  // pivot goes. A finger that takes a stack early then moves the stack itself, not a shrunken copy.
-  void EndReLoadAnim(engine::SceneObject& go);
-  // May the stack of selectedPiece be put on slot (or next to piece)?
+  // May the stack of selectedPiece be put on slot (or next to piece)? The drop rule (LookSlots.cpp).
   bool LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece, engine::Ref<Slot> slot) const;
   // The board slot whose SlotId is slotId (the cell a stack belongs to), or null when the board has none.
   engine::Ref<Slot> SlotOfId(int slotId) const;
+  // The slot of a target cell index (sign ignored), or null when outside the board.
+  engine::Ref<Slot> SlotOfTarget(int targetIndex) const;
   // Counts a completed cell, shakes the camera after shakeTime, wins at the last cell.
   void PieceComplete(const EventPieceComplete& pc);
+  // A level rebuilt won picks up after its win: frozen, its win screen shown, and its win reported
+  // when the log does not hold it yet.
+  void ResumeWin();
   // No piece can be selected or dragged afterwards.
   void CloseBySelectable();
   // Ends the level as failed when a cell can no longer be completed: no choice of the stacks of its
@@ -124,16 +129,16 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   void CheckLevelCanBeWon();
   // The level in play can no longer be won (CheckLevelCanBeWon found so).
   bool IsLevelFailed() const { return _failed; }
-  // Kills every tween and destroys every object of the level.
+  // Kills every tween and destroys every object of the level, and says so (OnLevelCleared).
   void ClearLevel();
+  // The same, telling nobody: the level gives way to another that is built at once.
+  void DestroyLevel();
   void NextLevel();
   void RetryLevel();
   void RestartLevel();
 
-  // Builds the player's level the store keeps, in place of the level in play (a numbered level is put
-  // aside as it stands). False when it cannot be built: it is forgotten (logged) and the level in
-  // play goes on, rebuilt as it stood.
-  bool StartPlayerLevel();
+  // Where the level in play comes from; nothing when it was built from a record.
+  const std::optional<LevelSource>& Source() const { return _levelSource; }
   // The level in play is made from the player's picture.
   bool IsPlayerLevel() const { return _levelSource && _levelSource->player; }
   // What names the level in play's source: its level file, or "your picture 'NAME'"; empty for a
@@ -142,26 +147,9 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // The analytics id of the level in play: LevelProgressionId of the stored Level, or, for the
   // player's level, PlayerLevelProgressionId of its record.
   std::string ProgressionId() const;
-
-  // The slot of a target cell index (sign ignored), or null when outside the board.
-  engine::Ref<Slot> SlotOfTarget(int targetIndex) const;
-  // The record of a level, or nothing (logged with its file and why) when it is missing, cannot be
-  // built or cannot be won; a record with too many pieces for a cell is logged as a warning.
-  std::optional<WrapperLevelData> LoadLevelData(int level) const;
-
-  // The level in play as it stands, to be saved; nothing when there is nothing to pick up again: no
-  // level, or one built from a record rather than from a level file. A won level is saved too (every
-  // cell complete): its win is kept until the next level is stored.
-  std::optional<SavedLevel> CaptureLevel() const;
-  // Rebuilds the level of the stored Level as the saved level in progress left it, when there is one
-  // and it matches the level and its file; one that does not, or cannot be read, is dropped with a
-  // warning. True when it built the level (as it was left, or afresh once its file had been read for
-  // the saved level, which is then not read again). A saved won level comes back won, on its win
-  // screen.
-  bool ResumeSavedLevel();
   // Every cell of the level in play is complete.
   bool IsWon() const { return _pieceCount > 0 && _complatedPieceCount >= _pieceCount; }
-  // The level in play was rebuilt from a saved level in progress.
+  // The level in play was rebuilt as a saved level left it.
   bool IsResumedLevel() const { return _resumed; }
 
   // Moments of a level's life for what keeps track of it beside the board, each raised once the
@@ -175,70 +163,37 @@ class DragLevelManager : public framework::core::BaseManager, public IModelInjec
   // The level was cleared for another (restart, retry, next level), and the level number the next
   // build plays is stored.
   engine::Listeners<> OnLevelCleared{"an OnLevelCleared listener"};
-  // The numbered level is put aside for the player's level, still standing as it is; it is picked
-  // up as it was left once that is won.
-  engine::Listeners<> OnLevelSetAside{"an OnLevelSetAside listener"};
 
+  // Where the board is about to deal the stored Level afresh, and why; a listener that builds the
+  // level in play instead (picked up where it was left, or the player's own) sets `built`, and the
+  // board builds nothing more.
+  struct LevelWanted {
+    enum class Moment {
+      Start,              // the board's first frame
+      AfterPlayerLevel,   // the level made from the player's picture was won and is done with
+      ReplayPlayerLevel,  // it is retried or restarted
+    };
+    Moment moment;
+    bool built = false;
+  };
+  engine::Listeners<LevelWanted&> OnLevelWanted{"an OnLevelWanted listener"};
 
  protected:
   void onStart() override;
 
  private:
-  // The picture a level shows, and the filler cubes' picture around it.
-  struct LevelPictures {
-    std::shared_ptr<engine::Sprite> picture;
-    std::shared_ptr<engine::Sprite> filler;
-  };
-  struct LevelCheck {
-    std::optional<std::string> problem;  // the first reason the record cannot be built or won here
-    std::optional<std::string> warning;  // what is playable but most likely a slip of the author
-  };
-  // Checks a record against the pictures it shows: `pictures` for the player's level, else those of
-  // its Type in _sprites and _dummysprites.
-  LevelCheck Check(const WrapperLevelData& wld, const std::string& fileName,
-                   const LevelPictures* pictures = nullptr) const;
-  // The pictures of a record's Type; check it first.
-  LevelPictures PicturesOf(const WrapperLevelData& wld) const;
-  // A level file as read for building: the record, and what names the file.
-  struct LevelSource {
-    int level = 0;
-    std::string file;
-    std::string digest;
-    bool player = false;  // the player's level, kept in the store
-  };
-  std::optional<WrapperLevelData> LoadLevelData(int level, LevelSource& source) const;
-  struct LoadedLevel {
-    std::optional<WrapperLevelData> record;
-    LevelSource source;
-  };
-  // CreateLevelFor with the read of `level` already made (`first`, when given), so it is not read again.
-  std::optional<int> CreateLevelFor(int level, LoadedLevel* first);
-  // Builds a record that passed Check: dealt afresh, or, given a saved level that fits the board,
-  // as that left it. True when it was built as saved.
-  bool BuildLevel(const WrapperLevelData& wld, const LevelPictures& pictures, const SavedLevel* saved = nullptr);
-  // Builds the player's level the store keeps, as its saved progress left it when `resume` and it
-  // fits; false, with the level forgotten (logged), when it cannot be built.
-  bool BuildPlayerLevel(bool resume);
-  // Kills every tween and destroys every object of the level, telling nobody.
-  void DestroyLevel();
-  // Why the saved level does not fit the board just built from wld, or nothing when it does.
-  std::optional<std::string> SavedLevelProblem(const WrapperLevelData& wld, const SavedLevel& saved) const;
-  // Puts every stack where the saved level says, in place of the first deal.
-  void ArrangeSavedLevel(const SavedLevel& saved);
-  // A level rebuilt won picks up after its win: frozen, its win screen shown, and its win reported
-  // when the log does not hold it yet.
-  void ResumeWin();
-  void PlaceCamera();
-  void BuildBoard(const LevelPictures& pictures, const glm::vec4& imageRatio);
-  void BuildStacks(const std::vector<std::vector<int>>& lists, bool prefilled, const glm::vec4& imageRatio,
-                   const std::shared_ptr<engine::Texture>& texture);
+  // Builds the stored Level, unless a listener of OnLevelWanted builds the level in play for `moment`.
+  void BuildWantedLevel(LevelWanted::Moment moment);
 
-  // The file the level in play was built from; nothing when it was built from a record.
   std::optional<LevelSource> _levelSource;
   bool _resumed = false;
   bool _failed = false;
 };
 
+
+// Ends go's pop-in now if it is still growing: go is full size, back under its parent, and the
+// pivot goes. A finger that takes a stack early then moves the stack itself, not a shrunken copy.
+void EndReLoadAnim(engine::SceneObject& go);
 
 // The analytics id of a level: "LevelID " and the number with at least five digits ("LevelID 00012").
 std::string LevelProgressionId(int level);

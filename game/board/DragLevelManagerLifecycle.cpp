@@ -1,4 +1,5 @@
-// Playing and replacing a level: events, the drop rule, completion, clearing and the next level.
+// Playing and replacing a level: events, completion, the check that a level can still be won, clearing
+// and the next level. The drop rule is LookSlots.cpp.
 #include <limits>
 #include <map>
 #include <string>
@@ -31,13 +32,16 @@ void DragLevelManager::InjectModel(std::shared_ptr<GameModel> gameModel) { _game
 
 void DragLevelManager::onStart() {
   BaseManager::onStart();
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model before its first frame: the game manager must "
-                       "InjectModel it; no level is built",
-                       &sceneObject());
-    return;
-  }
-  if (!BuildPlayerLevel(true) && !ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(),
+                   "DragLevelManager has no game model before its first frame: the game manager must InjectModel it; "
+                   "no level is built");
+  BuildWantedLevel(LevelWanted::Moment::Start);
+}
+
+void DragLevelManager::BuildWantedLevel(LevelWanted::Moment moment) {
+  LevelWanted wanted{moment};
+  OnLevelWanted.invoke(&sceneObject(), wanted);
+  if (!wanted.built) CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
@@ -50,25 +54,6 @@ void DragLevelManager::Receive(const BaseEventArgs& baseEventArgs) {
   } else if (dynamic_cast<const EventRetryLevel*>(&baseEventArgs)) {
     RetryLevel();
   }
-}
-
-bool DragLevelManager::LookSlots(engine::Ref<Piece> selectedPiece, engine::Ref<Piece> piece,
-                                 engine::Ref<Slot> slot) const {
-  const Piece* selected = selectedPiece.get();
-  if (!selected) {
-    engine::log::error("LookSlots needs the released stack's parent piece; it was given none", &sceneObject());
-    return false;
-  }
-  const Slot* s = slot.get();
-  const Piece* p = piece.get();
-  if (s && s->SlotId == selected->SlotId) return true;
-  if (p && p->SlotId == selected->SlotId) return true;
-  if (s && s->SlotId == -1 && !s->piece) return true;
-  if (s) {
-    const Piece* standing = s->piece.get();
-    if (standing && standing->SlotId == selected->SlotId) return true;
-  }
-  return false;
 }
 
 engine::Ref<Slot> DragLevelManager::SlotOfId(int slotId) const {
@@ -97,7 +82,8 @@ void DragLevelManager::PieceComplete(const EventPieceComplete& pc) {
   Broadcast(EventEndAnimation());
   // The win is kept (the won board saved) before it is reported: the two go to different files, and
   // a game ended between them starts again on this win, which then reports what the log is missing
-  // (ResumeSavedLevel). Reported first, a kill would replay the won level and report it twice.
+  // (ResumeWin, from LevelRestore). Reported first, a kill would replay the won level and report it
+  // twice.
   OnLevelWon.invoke(&sceneObject());
   if (_gameModel) engine().analytics().addProgressionEvent(engine::ProgressionStatus::Complete, ProgressionId());
   CloseBySelectable();
@@ -203,18 +189,12 @@ void DragLevelManager::DestroyLevel() {
 }
 
 void DragLevelManager::NextLevel() {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model; NextLevel does nothing", &sceneObject());
-    return;
-  }
-  const bool playerLevel = IsPlayerLevel();
-  if (playerLevel) {
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(), "DragLevelManager has no game model; NextLevel does nothing");
+  if (IsPlayerLevel()) {
     // The player's level is done with: the level put aside for it comes back as it was left.
     ClearLevel();
-    _gameModel->ClearPlayerLevel();
-    engine().userFilesWritten();
     _levelSource.reset();
-    if (!ResumeSavedLevel()) CreateLevelFor(_gameModel->Level());
+    BuildWantedLevel(LevelWanted::Moment::AfterPlayerLevel);
     return;
   }
   DestroyLevel();
@@ -233,27 +213,23 @@ void DragLevelManager::NextLevel() {
 }
 
 void DragLevelManager::RetryLevel() {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model; RetryLevel does nothing", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(), "DragLevelManager has no game model; RetryLevel does nothing");
   const bool playerLevel = IsPlayerLevel();
   ClearLevel();
-  if (playerLevel && BuildPlayerLevel(false)) return;
-  if (playerLevel && ResumeSavedLevel()) return;
-  CreateLevelFor(_gameModel->Level());
+  if (playerLevel)
+    BuildWantedLevel(LevelWanted::Moment::ReplayPlayerLevel);
+  else
+    CreateLevelFor(_gameModel->Level());
 }
 
 void DragLevelManager::RestartLevel() {
-  if (!_gameModel) {
-    engine::log::error("DragLevelManager has no game model; RestartLevel does nothing", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(), "DragLevelManager has no game model; RestartLevel does nothing");
   const bool playerLevel = IsPlayerLevel();
   ClearLevel();
-  if (playerLevel && BuildPlayerLevel(false)) return;
-  if (playerLevel && ResumeSavedLevel()) return;
-  CreateLevelFor(_gameModel->Level());
+  if (playerLevel)
+    BuildWantedLevel(LevelWanted::Moment::ReplayPlayerLevel);
+  else
+    CreateLevelFor(_gameModel->Level());
 }
 
 }  // namespace tq::vorn::game

@@ -4,6 +4,8 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/LevelCapture.h"
+#include "game/board/LevelRestore.h"
 #include "game/board/SavedLevel.h"
 #include "game/drag/DragManager.h"
 #include "game/model/GameModel.h"
@@ -30,9 +32,10 @@ void LevelSaver::onStart() {
   board->OnLevelCleared.add([self] {
     if (LevelSaver* saver = self.get()) saver->Clear();
   });
-  board->OnLevelSetAside.add([self] {
-    if (LevelSaver* saver = self.get()) saver->Save();
-  });
+  if (LevelRestore* restore = _restore.get())
+    restore->OnLevelSetAside.add([self] {
+      if (LevelSaver* saver = self.get()) saver->Save();
+    });
 
   // Every landing is saved already; this catches what a landing's save missed, and the engine then
   // makes the store safe from a power cut. A level still as it was dealt needs no save: it is dealt
@@ -50,7 +53,7 @@ void LevelSaver::onDestroy() { engine().onEnterBackground().remove(background_);
 void LevelSaver::Save() {
   const DragLevelManager* board = _board.get();
   if (!board || !board->_gameModel) return;
-  const std::optional<SavedLevel> saved = board->CaptureLevel();
+  const std::optional<SavedLevel> saved = CaptureLevel(*board);
   if (!saved) return;
   if (board->IsPlayerLevel()) board->_gameModel->PlayerLevelInProgress(saved->ToText());
   else board->_gameModel->LevelInProgress(saved->ToText());

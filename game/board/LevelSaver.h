@@ -6,8 +6,8 @@
 // the win screen comes back to it), when the app goes to the background and when the level is put
 // aside for the player's picture; it clears the saved level when the level is restarted or retried,
 // or once the next level is stored. The level made from the player's picture is kept under a key of
-// its own, so the numbered level's stays meanwhile. It only listens:
-// the board and the drag manager play exactly as they would without it.
+// its own, so the numbered level's stays meanwhile. It only listens (to the board, the drag manager
+// and LevelRestore): they play exactly as they would without it.
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -17,12 +17,15 @@ namespace tq::vorn::game {
 
 class DragLevelManager;
 class DragManager;
+class LevelRestore;
 
 class LevelSaver final : public engine::Component {
  public:
   // Set in the scene.
   engine::Ref<DragLevelManager> _board;
   engine::Ref<DragManager> _dragManager;
+  // Optional: the numbered level put aside for the player's picture is saved as it stands.
+  engine::Ref<LevelRestore> _restore;
 
   // Writes the level in play as it stands; nothing when the board has nothing to pick up again.
   void Save();

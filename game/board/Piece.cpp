@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/input/finger_selectable.h"
 #include "engine/physics/box_collider.h"
@@ -14,7 +17,7 @@ namespace tq::vorn::game {
 
 namespace {
 
-std::string typeText(SegmentType type) { return std::to_string(static_cast<int>(type)); }
+int typeNumber(SegmentType type) { return static_cast<int>(type); }
 
 }  // namespace
 
@@ -25,11 +28,9 @@ void Piece::onCreate() {
   if (!_selectableByFinger) _selectableByFinger = self.getComponent<engine::FingerSelectable>();
   if (hooked_) return;
   engine::FingerSelectable* selectable = _selectableByFinger.get();
-  if (!selectable) {
-    engine::log::error("Piece has no FingerSelectable: add one to the piece template so a finger can pick it up",
-                       &self);
-    return;
-  }
+  // Every piece of a level is made from the one template: told once, then counted.
+  PICSTACK_FAIL_IF_ONCE(!selectable, &self,
+                        "Piece has no FingerSelectable: add one to the piece template so a finger can pick it up");
   hooked_ = true;
   // The selectable lives on this piece's object, but a Ref keeps the callbacks safe either way.
   const engine::Ref<Piece> me(this);
@@ -54,8 +55,9 @@ void Piece::StartSettings() {
   if (engine::SceneObject* shown = ShownModel()) {
     shown->setActive(true);
   } else {
-    engine::log::error("Piece: segment type " + typeText(segmentType) + " has no model (the piece has " +
-                           std::to_string(_pieces.size()) + "); the level data must use types 1 to 9",
+    engine::log::error(fmt::format("Piece: segment type {} has no model (the piece has {}); the level data must use "
+                                   "types 1 to 9",
+                                   typeNumber(segmentType), _pieces.size()),
                        &sceneObject());
   }
   sceneObject().setActive(false);
@@ -65,18 +67,17 @@ void Piece::SetMaterialValue(float row, float column, const glm::vec4& vector4,
                              std::shared_ptr<engine::Texture> texture) {
   engine::SceneObject* shown = ShownModel();
   if (!shown) {
-    engine::log::error("Piece.SetMaterialValue: segment type " + typeText(segmentType) +
-                           " has no model to texture; the level data must use types 1 to 9",
+    engine::log::error(fmt::format("Piece.SetMaterialValue: segment type {} has no model to texture; the level data "
+                                   "must use types 1 to 9",
+                                   typeNumber(segmentType)),
                        &sceneObject());
     return;
   }
   auto* renderer = shown->getComponent<engine::MeshRenderer>();
-  if (!renderer) {
-    engine::log::error("Piece.SetMaterialValue: the model of segment type " + typeText(segmentType) +
-                           " has no MeshRenderer; give every segment model one in the piece template",
-                       shown);
-    return;
-  }
+  PICSTACK_FAIL_IF_ONCE(!renderer, shown,
+                        "Piece.SetMaterialValue: the model of segment type {} has no MeshRenderer; give every segment "
+                        "model one in the piece template",
+                        typeNumber(segmentType));
   // The renderer's own instance: every piece shows its own part of the picture.
   engine::Material& material = renderer->material();
   material.setVector(engine::Material::kTextureOffset, glm::vec4(column, row, 0.0f, 0.0f));

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "game/board/DragLevelManager.h"
+#include "game/board/LevelRestore.h"
 #include "game/board/PlayerLevelImport.h"
 #include "game/model/GameModel.h"
 
@@ -37,15 +38,17 @@ void PlayerPictures::onUpdate() {
   const engine::GivenFile file = std::move(waiting_.front());
   waiting_.pop_front();
   DragLevelManager* board = _board.get();
-  PICSTACK_FAIL_IF(!board || !board->_gameModel, &sceneObject(),
-                   "PlayerPictures needs _board set in the scene, with its game model; the picture is dropped");
+  LevelRestore* restore = _restore.get();
+  PICSTACK_FAIL_IF(!board || !board->_gameModel || !restore, &sceneObject(),
+                   "PlayerPictures needs _board and _restore set in the scene, with the board's game model; the "
+                   "picture is dropped");
   const PictureImport import = ImportPlayerPicture(engine(), *board->_gameModel, file);
   if (!import.ok) {
     OnMessage.invoke(&sceneObject(), import.message);
     return;
   }
   // The board shows the picture now: the word that it was coming has done its work.
-  OnMessage.invoke(&sceneObject(), board->StartPlayerLevel() ? std::string() : fmt::format("'{}' cannot be played", PictureName(file)));
+  OnMessage.invoke(&sceneObject(), restore->StartPlayerLevel() ? std::string() : fmt::format("'{}' cannot be played", PictureName(file)));
 }
 
 }  // namespace tq::vorn::game

@@ -3,6 +3,7 @@
 // window, a photo picked in the page). Each becomes the next level: the player is told that it is
 // being made, in the next frame it is made (PlayerLevelImport) and the board builds it. One that
 // cannot be played is named to the player with the reason, and the level in play goes on untouched.
+// LevelRestore builds it, putting the numbered level aside.
 
 #include <deque>
 #include <string>
@@ -15,11 +16,13 @@
 namespace tq::vorn::game {
 
 class DragLevelManager;
+class LevelRestore;
 
 class PlayerPictures final : public engine::Component {
  public:
   // Set in the scene.
   engine::Ref<DragLevelManager> _board;
+  engine::Ref<LevelRestore> _restore;
 
   // What the player is told where a platform has no picture picker.
   static constexpr const char* DropHint = "Drop a photo on the window to play it as a level";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/scene/scene.h"
@@ -16,12 +17,12 @@ namespace tq::vorn::game {
 namespace {
 
 // The plane sits at the cell's centre, just above the slot's surface.
-constexpr glm::vec3 kPlaneOffset{0.5f, 0.01f, 0.5f};
+constexpr float kPlaneHeight = 0.01f;
 constexpr float kScalePerType = 1.0f / 18.0f;
 
 }  // namespace
 
-glm::vec3 Slot::CellCentre() const { return transform().position() + glm::vec3(0.5f, 0.0f, 0.5f); }
+glm::vec3 Slot::CellCentre(float height) const { return transform().position() + CellCentreOffset(height); }
 
 engine::InstanceId Slot::NeonPlaneTweenId() const { return sceneObject().instanceId(); }
 
@@ -29,11 +30,8 @@ void Slot::CreateNeonPlane(const std::vector<engine::Ref<Piece>>& pieces, float 
                            engine::Ref<engine::AudioSource> audioSource, const engine::AudioClip& pop1Sound,
                            const engine::AudioClip& pop2Sound, std::shared_ptr<GameModel> _gameModel, float delay,
                            bool isEnd) {
-  if (pieces.empty()) {
-    engine::log::error("Slot.CreateNeonPlane needs the stack's pieces, parent first; it was given none",
-                       &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(pieces.empty(), &sceneObject(),
+                   "Slot.CreateNeonPlane needs the stack's pieces, parent first; it was given none");
   const engine::Ref<Slot> self(this);
   const engine::InstanceId id = NeonPlaneTweenId();
   engine::Engine& eng = engine();
@@ -43,16 +41,12 @@ void Slot::CreateNeonPlane(const std::vector<engine::Ref<Piece>>& pieces, float 
     if (!slot) return;
     Piece* first = pieces.front().get();
     Piece* last = pieces.back().get();
-    if (!first || !last) {
-      engine::log::error("Slot.CreateNeonPlane: a piece of the stack was destroyed before its neon plane started",
-                         &slot->sceneObject());
-      return;
-    }
-    if (!slot->_neonPlaneTemplate.valid()) {
-      engine::log::error("Slot has no _neonPlaneTemplate; set it in the slot template", &slot->sceneObject());
-      return;
-    }
-    const glm::vec3 at = slot->transform().position() + kPlaneOffset;
+    PICSTACK_FAIL_IF(!first || !last, &slot->sceneObject(),
+                     "Slot.CreateNeonPlane: a piece of the stack was destroyed before its neon plane started");
+    // Every slot is made from the same template and every landing asks for a plane: told once.
+    PICSTACK_FAIL_IF_ONCE(!slot->_neonPlaneTemplate.valid(), &slot->sceneObject(),
+                          "Slot has no _neonPlaneTemplate; set it in the slot template");
+    const glm::vec3 at = slot->CellCentre(kPlaneHeight);
     engine::SceneObject& planeObject = eng.scene().instantiate(slot->_neonPlaneTemplate, at, glm::quat(1, 0, 0, 0));
     const engine::Ref<engine::SceneObject> plane(planeObject);
     planeObject.transform().setLocalScale(glm::vec3(kScalePerType * static_cast<float>(first->segmentType)));
@@ -67,21 +61,18 @@ void Slot::CreateNeonPlane(const std::vector<engine::Ref<Piece>>& pieces, float 
               Slot* s = self.get();
               const engine::ObjectTemplate* particles = nullptr;
               if (s) particles = isEnd ? &s->_neonPlaneParticlesTemplateEnd : &s->_neonPlaneParticlesTemplate;
-              if (particles && particles->valid()) {
-                eng.scene().instantiate(*particles, at, glm::quat(1, 0, 0, 0));
-              } else if (s) {
-                engine::log::error(std::string("Slot has no ") +
-                                       (isEnd ? "_neonPlaneParticlesTemplateEnd" : "_neonPlaneParticlesTemplate") +
-                                       "; set it in the slot template",
-                                   &s->sceneObject());
-              }
+              const bool missing = s && !particles->valid();
+              PICSTACK_REPORT_IF_ONCE(missing && isEnd, &s->sceneObject(),
+                                      "Slot has no _neonPlaneParticlesTemplateEnd; set it in the slot template");
+              PICSTACK_REPORT_IF_ONCE(missing && !isEnd, &s->sceneObject(),
+                                      "Slot has no _neonPlaneParticlesTemplate; set it in the slot template");
+              if (particles && particles->valid()) eng.scene().instantiate(*particles, at, glm::quat(1, 0, 0, 0));
               if (_gameModel && _gameModel->Sound() == 1) {
-                if (engine::AudioSource* source = audioSource.get()) {
+                engine::AudioSource* source = audioSource.get();
+                if (!PICSTACK_REPORT_IF_ONCE(!source, nullptr,
+                                             "Slot.CreateNeonPlane: no audio source to play the pop on; set the drag "
+                                             "manager's audioSource in the scene"))
                   source->playOneShot(reverse ? pop1Sound : pop2Sound, 1.0f);
-                } else {
-                  engine::log::error("Slot.CreateNeonPlane: no audio source to play the pop on; set the drag manager's "
-                                     "audioSource in the scene");
-                }
               }
               if (engine::SceneObject* p = plane.get()) p->destroy();
             })

@@ -25,6 +25,12 @@ namespace tq::vorn::game {
 class GameModel;
 class Piece;
 
+// A cell is a unit square of the board; its slot, and every piece on it, stands on its corner with
+// the smallest x and z. From that corner to the middle of the cell, `height` above its surface:
+// everything centred on a cell (a pop-in's pivot, the neon plane, a glow, the drop ray, a hand that
+// points at it, the colliders) is placed by it.
+constexpr glm::vec3 CellCentreOffset(float height = 0.0f) { return {0.5f, height, 0.5f}; }
+
 class Slot : public engine::Component {
  public:
   // Struck by the drop ray (the slot's object is on layer 8).
@@ -45,8 +51,8 @@ class Slot : public engine::Component {
   // engine.tweens().killId(slot.NeonPlaneTweenId()) stops a pending or growing plane.
   engine::InstanceId NeonPlaneTweenId() const;
 
-  // The middle of the slot's cell in the world: a slot stands on its cell's corner, one cell wide.
-  glm::vec3 CellCentre() const;
+  // The middle of the slot's cell in the world, `height` above its surface.
+  glm::vec3 CellCentre(float height = 0.0f) const;
 
   // After delay seconds (unscaled), a neon plane at the cell's centre grows from the first piece's
   // type / 18 to the last piece's type / 18 over duration x pieces; then particles (the end kind when

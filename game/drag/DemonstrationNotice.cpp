@@ -7,18 +7,18 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
-#include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 
 namespace tq::vorn::game {
 
 void DemonstrationNotice::onStart() {
-  PICSTACK_REPORT_IF(!dragManager, &sceneObject(), "DemonstrationNotice has no dragManager; set it in the scene");
+  PICSTACK_REPORT_IF(!tutorial, &sceneObject(), "DemonstrationNotice has no tutorial; set it in the scene");
   PICSTACK_REPORT_IF(!bubble, &sceneObject(), "DemonstrationNotice has no bubble to show; set it in the scene");
   Show(false);
   // Gone in the frame the hint of the hand-over takes its place.
-  if (DragManager* drag = dragManager.get()) {
+  if (DragTutorial* demonstration = tutorial.get()) {
     const engine::Ref<DemonstrationNotice> self(this);
-    drag->OnDemonstrationEnded.add([self] {
+    demonstration->OnDemonstrationEnded.add([self] {
       if (DemonstrationNotice* n = self.get()) n->Show(false);
     });
   }
@@ -30,8 +30,8 @@ bool DemonstrationNotice::IsShowing() const {
 }
 
 void DemonstrationNotice::onUpdate() {
-  const DragManager* drag = dragManager.get();
-  const bool demonstrating = drag && drag->isDemonstrating();
+  const DragTutorial* demonstration = tutorial.get();
+  const bool demonstrating = demonstration && demonstration->isDemonstrating();
   const double now = engine().time().realtimeSinceStartup();
   if (!demonstrating) {
     if (IsShowing()) Show(false);

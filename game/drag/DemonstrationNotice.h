@@ -14,12 +14,12 @@ class SceneObject;
 
 namespace tq::vorn::game {
 
-class DragManager;
+class DragTutorial;
 
 class DemonstrationNotice final : public engine::Component {
  public:
   // Set in the scene.
-  engine::Ref<DragManager> dragManager;
+  engine::Ref<DragTutorial> tutorial;
   engine::Ref<engine::SceneObject> bubble;  // inactive until a touch
 
   // Tunables (the scene may store other values).

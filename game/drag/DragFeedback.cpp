@@ -15,6 +15,7 @@
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "game/model/GameModel.h"
 
 namespace tq::vorn::game {
@@ -31,7 +32,8 @@ void DragFeedback::onStart() {
     if (f->shaking_.get() == &piece) f->shake_.kill(false);
     f->Play(f->pickUpSound, f->_pickUpVolume);
     const DragManager* m = f->dragManager.get();
-    if (!m || m->isDemonstrating()) return;
+    const DragTutorial* tutorial = f->tutorial.get();
+    if (!m || (tutorial && tutorial->isDemonstrating())) return;
     const GameModel* model = m->gameModel().get();
     if (model && model->Haptic() == 1) f->engine().haptics().play(f->_pickUpHaptic);
   });

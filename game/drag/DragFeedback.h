@@ -20,12 +20,14 @@ class AudioSource;
 namespace tq::vorn::game {
 
 class DragManager;
+class DragTutorial;
 class Piece;
 
 class DragFeedback : public engine::Component {
  public:
   // Set in the scene.
   engine::Ref<DragManager> dragManager;  // its moments, and the game model it was given
+  engine::Ref<DragTutorial> tutorial;    // optional: no haptic tick while it demonstrates
   engine::Ref<engine::AudioSource> audioSource;
   engine::AudioClip pickUpSound;
   engine::AudioClip landSound;  // an accepted drop

@@ -34,13 +34,59 @@ void hideIfActive(const engine::Ref<engine::SceneObject>& image) {
   if (engine::SceneObject* o = image.get(); o && o->activeSelf()) o->setActive(false);
 }
 
+// A merge switches off the collider of every piece it takes in: a piece template without one is told
+// once, then counted.
 void disableCollider(Piece& piece) {
-  if (engine::BoxCollider* c = piece.collider.get()) {
+  engine::BoxCollider* c = piece.collider.get();
+  if (!PICSTACK_REPORT_IF_ONCE(!c, &piece.sceneObject(), "Piece has no collider to switch off; give the piece template a BoxCollider"))
     c->setEnabled(false);
+}
+
+// Stack `taker` absorbs the stack of `given` (its parent first, then its contained pieces).
+void Absorb(Piece& taker, Piece& given) {
+  disableCollider(given);
+  const std::vector<engine::Ref<Piece>> contained = given.GetPieces(std::vector<engine::Ref<Piece>>{});
+  taker.AddPiece(engine::Ref<Piece>(given));
+  for (const engine::Ref<Piece>& entry : contained) {
+    Piece* p = entry.get();
+    if (PICSTACK_REPORT_IF(!p, &taker.sceneObject(), "DragManager: a contained piece of a merged stack was destroyed"))
+      continue;
+    disableCollider(*p);
+    taker.AddPiece(entry);
+  }
+}
+
+// The second hint: the tutorial pending, the level's second stack merged, exactly one cell complete.
+void TutorialCheck(const DragManager& drag, const Piece& piece) {
+  const GameModel* model = drag.gameModel().get();
+  if (!model || model->Tutorial() != 0) return;
+  DragLevelManager* board = drag.dragLevelManager.get();
+  PICSTACK_FAIL_IF(!board, &drag.sceneObject(), "DragManager has no dragLevelManager for the tutorial hint; set it in the scene");
+  if (board->_parentPiecesTutorial.size() < 2) {
+    engine::log::error("DragManager: the tutorial level has fewer than two stacks to place, so no second hint",
+                       &drag.sceneObject());
     return;
   }
-  engine::log::error("Piece has no collider to switch off; give the piece template a BoxCollider",
-                     &piece.sceneObject());
+  if (!board->_parentPiecesTutorial[1].sameTarget(&piece) || board->_complatedPieceCount != 1) return;
+  engine::SceneObject* hint = drag.TutorialImage2.get();
+  PICSTACK_FAIL_IF(!hint, &drag.sceneObject(), "DragManager has no TutorialImage2 to show; set it in the scene");
+  hint->setActive(true);
+}
+
+// Deals the next waiting stack onto the emptied spawn slot.
+void Refill(const DragManager& drag) {
+  DragLevelManager* board = drag.dragLevelManager.get();
+  PICSTACK_FAIL_IF(!board, &drag.sceneObject(), "DragManager has no dragLevelManager to deal the next stack; set it in the scene");
+  board->ReLoad();
+}
+
+// A stack taken while it still grows in becomes full size at once (see EndReLoadAnim).
+void EndPopIn(const DragManager& drag, Piece& piece) {
+  PICSTACK_FAIL_IF(!drag.dragLevelManager, &drag.sceneObject(),
+                   "DragManager has no dragLevelManager to finish the picked stack's pop-in; set it in the scene");
+  EndReLoadAnim(piece.sceneObject());
+  for (const engine::Ref<Piece>& entry : piece.ContainPiece)
+    if (Piece* p = entry.get()) EndReLoadAnim(p->sceneObject());
 }
 
 }  // namespace
@@ -59,11 +105,9 @@ void DragManager::Receive(const BaseEventArgs& baseEventArgs) {
     const engine::Ref<DragManager> self(this);
     for (const engine::Ref<Piece>& entry : parents->parentPiece) {
       Piece* piece = entry.get();
-      if (!piece) {
-        engine::log::error("DragManager: a parent piece of the level was destroyed before it could be hooked up",
-                           &sceneObject());
+      if (PICSTACK_REPORT_IF(!piece, &sceneObject(),
+                             "DragManager: a parent piece of the level was destroyed before it could be hooked up"))
         continue;
-      }
       piece->OnSelected.Add([self](Piece& p) {
         if (DragManager* m = self.get()) m->SelectedPiece(p);
       });
@@ -76,7 +120,7 @@ void DragManager::Receive(const BaseEventArgs& baseEventArgs) {
   } else if (dynamic_cast<const EventRestartLevel*>(&baseEventArgs)) {
     hideIfActive(TutorialImage);
     hideIfActive(TutorialImage2);
-    if (_tutorialRunning) EndTutorialEarly();
+    OnRestartLevel.invoke(&sceneObject());
   }
 }
 
@@ -86,14 +130,14 @@ void DragManager::SelectedPiece(Piece& piece) {
   TweenKill(piece);
   // The previous release's flight ends now, so its landing (or return) happens before this pick-up.
   TweenDeSelectedPiece.kill(true);
-  EndPopIn(piece);
+  EndPopIn(*this, piece);
 
-  if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
+  OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get();
+  if (!PICSTACK_REPORT_IF_ONCE(!follower, &piece.sceneObject(),
+                               "Piece has no OrganizingDragTranslateAlong; it cannot follow the finger")) {
     follower->remainingDelta2 = glm::vec3(0.0f);
     follower->deltaDifference2 = glm::vec2(0.0f);
     follower->setEnabled(true);
-  } else {
-    engine::log::error("Piece has no OrganizingDragTranslateAlong; it cannot follow the finger", &piece.sceneObject());
   }
 
   PositionsHistory.clear();
@@ -110,27 +154,14 @@ void DragManager::SelectedPiece(Piece& piece) {
   }
   BodyParts = std::move(trailing);
   _isTouching = true;
-  _dragScreen = engine().screenSize();
-  _regrip = false;
-  _grip = glm::vec3(0.0f);
+  _grip = Grip{glm::vec3(0.0f), engine().screenSize(), false};
   if (const OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get())
     if (const std::optional<glm::vec3> under = follower->PointUnderFingers())
-      _grip = piece.transform().position() - *under;
+      _grip.offset = piece.transform().position() - *under;
   startRoutine(MoveRoutine(engine::Ref<Piece>(piece), MovementType::Up, false));
   OnPickedUp.invoke(&sceneObject(), piece);
 }
 
-void DragManager::EndPopIn(Piece& piece) {
-  DragLevelManager* board = dragLevelManager.get();
-  if (!board) {
-    engine::log::error("DragManager has no dragLevelManager to finish the picked stack's pop-in; set it in the scene",
-                       &sceneObject());
-    return;
-  }
-  board->EndReLoadAnim(piece.sceneObject());
-  for (const engine::Ref<Piece>& entry : piece.ContainPiece)
-    if (Piece* p = entry.get()) board->EndReLoadAnim(p->sceneObject());
-}
 
 void DragManager::EndDrag() {
   _isTouching = false;
@@ -141,9 +172,8 @@ void DragManager::EndDrag() {
 void DragManager::onUpdate() {
   if (!_isTouching) return;
   Piece* held = _selectedPiece.get();
-  if (!held) {
-    // The level was cleared under the finger: there is nothing left to trail.
-    engine::log::error("DragManager: the held piece was destroyed during the drag; the trailing stops", &sceneObject());
+  // The level was cleared under the finger: there is nothing left to trail.
+  if (PICSTACK_REPORT_IF(!held, &sceneObject(), "DragManager: the held piece was destroyed during the drag; the trailing stops")) {
     _isTouching = false;
     return;
   }
@@ -155,21 +185,21 @@ void DragManager::KeepUnderFinger(Piece& held) {
   OrganizingDragTranslateAlong* follower = held._dragTranslateAlong.get();
   if (!follower) return;
   const glm::ivec2 screen = engine().screenSize();
-  if (screen != _dragScreen) {
+  if (screen != _grip.screen) {
     // The camera takes the new shape later in this frame: the stack follows it in the next.
-    _dragScreen = screen;
-    _regrip = true;
+    _grip.screen = screen;
+    _grip.regrip = true;
     return;
   }
   const std::optional<glm::vec3> under = follower->PointUnderFingers();
   if (!under) return;
-  if (!_regrip) {
-    _grip = held.transform().position() - *under;
+  if (!_grip.regrip) {
+    _grip.offset = held.transform().position() - *under;
     return;
   }
-  _regrip = false;
-  const glm::vec3 shift = *under + _grip - held.transform().position();
-  held.transform().setPosition(*under + _grip);
+  _grip.regrip = false;
+  const glm::vec3 shift = *under + _grip.offset - held.transform().position();
+  held.transform().setPosition(*under + _grip.offset);
   follower->remainingDelta2 = glm::vec3(0.0f);
   follower->deltaDifference2 = glm::vec2(0.0f);
   for (const engine::Ref<Piece>& part : BodyParts)
@@ -194,14 +224,18 @@ void DragManager::VagonMove(engine::SceneObject& target) {
 }
 
 void DragManager::DeSelectedPiece(Piece& piece) {
-  _isTouching = false;
+  // Where two fingers may hold stacks at once, the later pick-up took the trailing over: a stack let
+  // go that is not the one trailed takes its own pieces with it, and the one still held trails on.
+  const bool trailed = _selectedPiece.sameTarget(&piece);
+  const std::vector<engine::Ref<Piece>> trailing =
+      trailed ? BodyParts : piece.GetPieces(std::vector<engine::Ref<Piece>>{});
+  if (trailed) _isTouching = false;
   TweenKill(piece);
-  if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get()) {
+  OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get();
+  if (!PICSTACK_REPORT_IF_ONCE(!follower, &piece.sceneObject(), "Piece has no OrganizingDragTranslateAlong to switch off")) {
     follower->setEnabled(false);
     follower->remainingDelta2 = glm::vec3(0.0f);
     follower->deltaDifference2 = glm::vec2(0.0f);
-  } else {
-    engine::log::error("Piece has no OrganizingDragTranslateAlong to switch off", &piece.sceneObject());
   }
 
   const DropTarget target = DropTargetOf(piece);
@@ -218,18 +252,18 @@ void DragManager::DeSelectedPiece(Piece& piece) {
         engine::tween::moveTo(piece.transform(), to, kReleaseMoveDuration).onComplete([self, pieceRef, slotRef] {
           if (DragManager* m = self.get()) m->Landing(pieceRef, slotRef);
         });
-    for (const engine::Ref<Piece>& part : BodyParts)
+    for (const engine::Ref<Piece>& part : trailing)
       if (Piece* p = part.get()) SetBodyPartsEnd(to, *p);
     OnAccepted.invoke(&sceneObject(), piece, *slot);
     return;
   }
 
-  FlyBack(piece, BodyParts);
+  FlyBack(piece, trailing);
 }
 
 DragManager::DropTarget DragManager::DropTargetOf(Piece& piece) const {
   DropTarget target;
-  const glm::vec3 origin = piece.transform().position() + kDropRayOffset;
+  const glm::vec3 origin = piece.transform().position() + CellCentreOffset(kDropRayHeight);
   const auto hit =
       engine().physics().raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kDropRayLength, engine::layerBit(kSlotLayer));
   if (hit)
@@ -244,9 +278,8 @@ void DragManager::FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& t
   const engine::Ref<DragManager> self(this);
   const engine::Ref<Piece> pieceRef(piece);
   Slot* own = piece.slot.get();
-  if (!own) {
-    engine::log::error("DragManager: the released piece stands on no slot; it stays where it was let go",
-                       &piece.sceneObject());
+  if (PICSTACK_REPORT_IF(!own, &piece.sceneObject(),
+                         "DragManager: the released piece stands on no slot; it stays where it was let go")) {
     for (const engine::Ref<Piece>& part : trailing)
       if (Piece* p = part.get()) SetBodyPartsEnd(piece.transform().position(), *p);
     startRoutine(MoveRoutine(pieceRef, MovementType::Down, false));
@@ -279,10 +312,7 @@ void DragManager::SetBodyPartsEnd(glm::vec3 pos, Piece& piece) {
 void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef) {
   Piece* piece = pieceRef.get();
   Slot* slot = slotRef.get();
-  if (!piece || !slot) {
-    engine::log::error("DragManager: a dropped stack or its slot was destroyed before it landed", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!piece || !slot, &sceneObject(), "DragManager: a dropped stack or its slot was destroyed before it landed");
   if (Piece* standing = slot->piece.get(); standing && standing != piece && standing->SlotId != piece->SlotId) {
     // Another cell's stack took the slot during the flight: merging would lock pieces into the wrong
     // cell for good, so the stack goes back instead, its pieces with it.
@@ -303,15 +333,15 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
       slot->piece = pieceRef;
       if (slot->SlotId != -1) disableCollider(*piece);
       startRoutine(MoveRoutine(pieceRef, MovementType::Shake, false));
-      TutorialCheck(*piece);
+      TutorialCheck(*this, *piece);
     } else if (other->segmentType > piece->segmentType) {
       Absorb(*other, *piece);
       slot->piece = engine::Ref<Piece>(other);
       if (slot->SlotId != -1) disableCollider(*other);
       startRoutine(MoveRoutine(engine::Ref<Piece>(other), MovementType::Shake, false));
-      TutorialCheck(*piece);
+      TutorialCheck(*this, *piece);
     }
-    Refill();
+    Refill(*this);
     OnLanded.invoke(&sceneObject(), *piece, *slot);
     return;
   }
@@ -321,44 +351,11 @@ void DragManager::Landing(engine::Ref<Piece> pieceRef, engine::Ref<Slot> slotRef
     startRoutine(MoveRoutine(pieceRef, MovementType::Shake, false));
     disableCollider(*piece);
   }
-  Refill();
+  Refill(*this);
   OnLanded.invoke(&sceneObject(), *piece, *slot);
 }
 
-void DragManager::Absorb(Piece& taker, Piece& given) {
-  disableCollider(given);
-  const std::vector<engine::Ref<Piece>> contained = given.GetPieces(std::vector<engine::Ref<Piece>>{});
-  taker.AddPiece(engine::Ref<Piece>(given));
-  for (const engine::Ref<Piece>& entry : contained) {
-    Piece* p = entry.get();
-    if (!p) {
-      engine::log::error("DragManager: a contained piece of a merged stack was destroyed", &taker.sceneObject());
-      continue;
-    }
-    disableCollider(*p);
-    taker.AddPiece(entry);
-  }
-}
 
-void DragManager::TutorialCheck(const Piece& piece) {
-  if (!_gameModel || _gameModel->Tutorial() != 0) return;
-  DragLevelManager* board = dragLevelManager.get();
-  PICSTACK_FAIL_IF(!board, &sceneObject(), "DragManager has no dragLevelManager for the tutorial hint; set it in the scene");
-  if (board->_parentPiecesTutorial.size() < 2) {
-    engine::log::error("DragManager: the tutorial level has fewer than two stacks to place, so no second hint",
-                       &sceneObject());
-    return;
-  }
-  if (!board->_parentPiecesTutorial[1].sameTarget(&piece) || board->_complatedPieceCount != 1) return;
-  engine::SceneObject* hint = TutorialImage2.get();
-  PICSTACK_FAIL_IF(!hint, &sceneObject(), "DragManager has no TutorialImage2 to show; set it in the scene");
-  hint->setActive(true);
-}
 
-void DragManager::Refill() {
-  DragLevelManager* board = dragLevelManager.get();
-  PICSTACK_FAIL_IF(!board, &sceneObject(), "DragManager has no dragLevelManager to deal the next stack; set it in the scene");
-  board->ReLoad();
-}
 
 }  // namespace tq::vorn::game

@@ -2,10 +2,11 @@
 // DragManager: everything a finger does to the pieces. It picks a stack up (its other pieces trail
 // behind the held one), drops it where the ray under it finds a slot that accepts it (or flies it
 // back), lands and merges stacks, lifts, lowers and bounces the pieces' model holders, recognises a
-// completed stack, plays the level-end wave and runs the tutorial demonstration of a fresh game.
-// Its moments (a pick-up, an accepted or refused drop, a landing, a refused stack back home) are listener lists,
-// so what answers a touch beside the drag itself (sounds, highlights, hints) listens instead of
-// being written into the drag.
+// completed stack and plays the level-end wave. The first game's demonstration (DragTutorial) plays it
+// as a finger does, with the hand, path and hints set here.
+// Its moments (a pick-up, an accepted or refused drop, a landing, a refused stack back home, a
+// restart) are listener lists, so what answers a touch beside the drag itself (sounds, highlights,
+// hints, the demonstration) listens instead of being written into the drag.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -39,8 +40,8 @@ class Slot;
 
 class DragManager : public framework::core::BaseManager, public IModelInjectable {
  public:
-  // The drop ray starts this far above the piece's corner, at its cell's centre, and reaches this far.
-  static constexpr glm::vec3 kDropRayOffset{0.5f, 1.0f, 0.5f};
+  // The drop ray starts this far above the centre of the piece's cell, and reaches this far.
+  static constexpr float kDropRayHeight = 1.0f;
   static constexpr float kDropRayLength = 10.0f;
   // Slots of both kinds are on this layer, the only one the drop ray sees.
   static constexpr int kSlotLayer = 8;
@@ -75,8 +76,9 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   engine::Listeners<Piece&> OnReturned{"an OnReturned listener"};
   // An accepted stack has taken its slot (merged, if it did).
   engine::Listeners<Piece&, Slot&> OnLanded{"an OnLanded listener"};
-  // The tutorial demonstration handed over to the player's fingers (or ended early).
-  engine::Listeners<> OnDemonstrationEnded{"an OnDemonstrationEnded listener"};
+  // EventRestartLevel reached the drag manager: the level in play gives way to its restart (or to
+  // the player's picture); raised once the hints are hidden.
+  engine::Listeners<> OnRestartLevel{"an OnRestartLevel listener"};
 
   // Lifts, lowers or bounces the holders of the piece's whole stack; start it on this manager.
   // All its work happens in its first step; it ends one frame later.
@@ -116,7 +118,7 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   float _templateScale = 2.0f;     // kept for the scene; no operation reads it
   float _unitMoveDuration = 0.3f;  // kept for the scene; no operation reads it
 
-  // Set in the scene: the input switch, the tutorial path, hand and hints.
+  // Set in the scene: the input switch, the tutorial path, hand and hints (DragTutorial plays them).
   engine::Ref<engine::TouchInput> _touchInput;
   std::vector<engine::Ref<engine::SceneObject>> posObjects;  // kept for the scene; no operation reads it
   engine::Ref<engine::SplineFollower> _splineController;
@@ -131,12 +133,11 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   engine::Ref<Piece> selectedPiece() const { return _selectedPiece; }
   bool isTouching() const { return _isTouching; }
   bool isLevelStarted() const { return _isLevelStarted; }
-  // The tutorial demonstration is running (from its start to its hand-over).
-  bool isDemonstrating() const { return _tutorialRunning; }
+
+  // Forgets the held stack: no trailing until the next pick-up.
+  void EndDrag();
 
  protected:
-  // Starts the tutorial demonstration on a fresh game.
-  void onStart() override;
   // Trails the held stack.
   void onUpdate() override;
 
@@ -145,48 +146,26 @@ class DragManager : public framework::core::BaseManager, public IModelInjectable
   void SetBodyPartsEnd(glm::vec3 pos, Piece& piece);
   // A refused stack flies back to its own slot, the trailing pieces with it, and comes down there.
   void FlyBack(Piece& piece, const std::vector<engine::Ref<Piece>>& trailing);
-  // A stack taken while it still grows in becomes full size at once (see DragLevelManager::EndReLoadAnim).
-  void EndPopIn(Piece& piece);
-  // Forgets the held stack: no trailing until the next pick-up.
-  void EndDrag();
   // Keeps the held stack under the finger when the window changes shape (a phone turned): the camera
   // frames the board anew, and the stack, its trailing pieces and their path move to where the finger
   // is, together, in the first frame that camera draws.
   void KeepUnderFinger(Piece& held);
   // An accepted drop's move has ended: the stack takes the slot, merging with the stack there.
   void Landing(engine::Ref<Piece> piece, engine::Ref<Slot> slot);
-  // Stack `taker` absorbs the stack of `given` (its parent first, then its contained pieces).
-  void Absorb(Piece& taker, Piece& given);
-  void TutorialCheck(const Piece& piece);
-  void Refill();
   void PlayTween(Piece& piece, float delay);
-  // The haptic pulse of every holder tween's end.
-  void HapticPulse() const;
-
-  // The tutorial demonstration, one step after the other.
-  void TutorialShowHand();
-  void TutorialPause();
-  void TutorialPress();
-  void TutorialDrag();
-  void TutorialLetGo();
-  void TutorialRelease();
-  void TutorialHandOver();
-  // The first demonstrated piece, or null (logged) when the level has none.
-  Piece* TutorialPiece() const;
-  // A restart during the demonstration clears its level (and its timed steps) from under it: the
-  // demonstration ends and the player gets the hand-over's input at once.
-  void EndTutorialEarly();
 
   std::shared_ptr<GameModel> _gameModel;
   engine::Ref<Piece> _selectedPiece;
   bool _isTouching = false;
   bool _isLevelStarted = false;
-  bool _tutorialRunning = false;  // from the demonstration's start to its hand-over
-  // Where the held stack stands from the point under the finger, and the window's size, as of the
-  // last frame.
-  glm::vec3 _grip{0.0f};
-  glm::ivec2 _dragScreen{0};
-  bool _regrip = false;
+  // Where the held stack stands from the point under the finger and the window's size, as of the last
+  // frame; `regrip` once the window changed shape, until the stack is under the finger again.
+  struct Grip {
+    glm::vec3 offset{0.0f};
+    glm::ivec2 screen{0};
+    bool regrip = false;
+  };
+  Grip _grip;
 };
 
 }  // namespace tq::vorn::game

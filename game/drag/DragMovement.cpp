@@ -40,27 +40,34 @@ PieceList stackOf(Piece& piece) {
   return list;
 }
 
+// Every piece is made from one template, and every move of a stack asks each of its pieces: a piece
+// template without a holder or a follower is told once, then counted.
 engine::SceneObject* holderOf(Piece& piece) {
-  if (engine::SceneObject* holder = piece._piecesParent.get()) return holder;
-  engine::log::error("Piece has no _piecesParent holder to move; set it in the piece template", &piece.sceneObject());
-  return nullptr;
+  engine::SceneObject* holder = piece._piecesParent.get();
+  PICSTACK_REPORT_IF_ONCE(!holder, &piece.sceneObject(),
+                          "Piece has no _piecesParent holder to move; set it in the piece template");
+  return holder;
 }
 
 void setMoving(Piece& piece, bool moving) {
-  if (OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get())
+  OrganizingDragTranslateAlong* follower = piece._dragTranslateAlong.get();
+  if (!PICSTACK_REPORT_IF_ONCE(!follower, &piece.sceneObject(), "Piece has no OrganizingDragTranslateAlong"))
     follower->isMoving = moving;
-  else
-    engine::log::error("Piece has no OrganizingDragTranslateAlong", &piece.sceneObject());
+}
+
+// The haptic pulse of every holder tween's end, while the stored Haptic is 1.
+void HapticPulse(const DragManager& drag) {
+  const GameModel* model = drag.gameModel().get();
+  if (model && model->Haptic() == 1) drag.engine().haptics().play(engine::HapticPreset::Success);
 }
 
 }  // namespace
 
 engine::Routine DragManager::MoveRoutine(engine::Ref<Piece> piece, MovementType movementType, bool reverse) {
   Piece* routinePiece = piece.get();
-  if (!routinePiece) {
-    engine::log::error("DragManager.MoveRoutine: the piece to move was destroyed", &sceneObject());
+  // A coroutine returns with co_return: the check reports, the routine ends.
+  if (PICSTACK_REPORT_IF(!routinePiece, &sceneObject(), "DragManager.MoveRoutine: the piece to move was destroyed"))
     co_return;
-  }
   PieceList list = stackOf(*routinePiece);
   const glm::vec3 lifted(0.0f, _moveUpDistance, 0.0f);
   const glm::vec3 rest(0.0f);
@@ -117,13 +124,10 @@ engine::Routine DragManager::MoveRoutine(engine::Ref<Piece> piece, MovementType 
       Tweenmove(list[n - 1], rest, _moveShakeDuration, _moveShakeEase, h * static_cast<float>(n + 2));
 
       Slot* slot = routinePiece->slot.get();
-      if (!slot) {
-        engine::log::error(
-            "DragManager.MoveRoutine: the bounced stack stands on no slot, so no completion test "
-            "and no neon plane",
-            &routinePiece->sceneObject());
+      if (PICSTACK_REPORT_IF(!slot, &routinePiece->sceneObject(),
+                             "DragManager.MoveRoutine: the bounced stack stands on no slot, so no completion test and "
+                             "no neon plane"))
         break;
-      }
       bool isEnd = false;
       if (!routinePiece->IsComplated && n == 9 && slot->SlotId != -1) {
         routinePiece->IsComplated = true;
@@ -149,14 +153,11 @@ void DragManager::Tweenmove(engine::Ref<Piece> piece, glm::vec3 positon, float t
                .setSnapping(false)
                .setEase(ease)
                .onKill([self] {
-                 if (const DragManager* m = self.get()) m->HapticPulse();
+                 if (const DragManager* m = self.get()) HapticPulse(*m);
                })
                .setDelay(delay));
 }
 
-void DragManager::HapticPulse() const {
-  if (_gameModel && _gameModel->Haptic() == 1) engine().haptics().play(engine::HapticPreset::Success);
-}
 
 void DragManager::TweenKill(Piece& piece) {
   engine::TweenRunner& tweens = engine().tweens();
@@ -196,10 +197,9 @@ void DragManager::EndAnim() {
       }
       Slot* slot = board->_slots[r][c].get();
       if (!slot) continue;
-      if (Piece* standing = slot->piece.get())
+      Piece* standing = slot->piece.get();
+      if (!PICSTACK_REPORT_IF(!standing, &slot->sceneObject(), "DragManager.EndAnim: a board slot of the wave holds no stack"))
         PlayTween(*standing, delay);
-      else
-        engine::log::error("DragManager.EndAnim: a board slot of the wave holds no stack", &slot->sceneObject());
     }
   }
 }
@@ -207,11 +207,9 @@ void DragManager::EndAnim() {
 void DragManager::PlayTween(Piece& piece, float delay) {
   PieceList list;
   for (const engine::Ref<Piece>& entry : stackOf(piece)) {
-    if (entry)
+    if (!PICSTACK_REPORT_IF(!entry, &piece.sceneObject(),
+                            "DragManager.EndAnim: a piece of a stack was destroyed; it does not bounce"))
       list.push_back(entry);
-    else
-      engine::log::error("DragManager.EndAnim: a piece of a stack was destroyed; it does not bounce",
-                         &piece.sceneObject());
   }
   // Largest segment first; equal types end in reverse stack order, as a stable sort then a reversal gives.
   std::stable_sort(list.begin(), list.end(), [](const engine::Ref<Piece>& a, const engine::Ref<Piece>& b) {

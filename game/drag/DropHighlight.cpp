@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 // The glow lies at the centre of its cell, a hair above the slot's surface.
-constexpr glm::vec3 kCellCentre{0.5f, 0.012f, 0.5f};
+constexpr float kGlowHeight = 0.012f;
 // A pulse swells the glow a little beyond its cell.
 constexpr float kPulseGrowth = 0.12f;
 
@@ -126,7 +126,7 @@ void DropHighlight::Place(Glow& glow, Slot* slot, engine::Color color, float str
     if (object->activeSelf()) object->setActive(false);
     return;
   }
-  object->transform().setPosition(slot->transform().position() + kCellCentre);
+  object->transform().setPosition(slot->CellCentre(kGlowHeight));
   object->transform().setLocalScale(glm::vec3(scale));
   for (const Part& part : glow.parts)
     if (engine::MeshRenderer* renderer = part.renderer.get()) {

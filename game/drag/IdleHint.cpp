@@ -16,6 +16,7 @@
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "game/drag/DropHighlight.h"
 
 namespace tq::vorn::game {
@@ -52,7 +53,9 @@ void IdleHint::onStart() {
 void IdleHint::onUpdate() {
   const DragManager* drag = dragManager.get();
   const bool touched = !engine().input().allFingers().empty();
-  const bool playing = drag && drag->isLevelStarted() && !drag->isDemonstrating() && !drag->isTouching();
+  const DragTutorial* demonstration = tutorial.get();
+  const bool demonstrating = demonstration && demonstration->isDemonstrating();
+  const bool playing = drag && drag->isLevelStarted() && !demonstrating && !drag->isTouching();
   // Idle time is the clock's, not a sum of frame times: a device's frame clock caps the time a
   // long frame covers (a level's build, a stall), and the ten seconds would stretch with them.
   const double now = engine().time().realtimeSinceStartup();

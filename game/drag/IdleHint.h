@@ -23,6 +23,7 @@ class SpriteRenderer;
 namespace tq::vorn::game {
 
 class DragManager;
+class DragTutorial;
 class DropHighlight;
 class Piece;
 class Slot;
@@ -31,6 +32,7 @@ class IdleHint : public engine::Component {
  public:
   // Set in the scene.
   engine::Ref<DragManager> dragManager;
+  engine::Ref<DragTutorial> tutorial;  // optional: never while it demonstrates
   engine::Ref<engine::SpriteRenderer> hand;  // a child of this object
   std::shared_ptr<engine::Sprite> handUp;
   std::shared_ptr<engine::Sprite> handDown;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "framework/core/BaseMediator.h"
@@ -12,16 +13,11 @@ void AppInitializier::onCreate() {
   auto rootMediator = std::make_shared<framework::core::BaseMediator>();
   gameModel = std::make_shared<GameModel>(engine());
 
-  const auto reportUnset = [this](const char* field) {
-    engine::log::error(std::string("[") + field + "] of [AppInitializier] is not set; set it in the scene",
-                       &sceneObject());
-  };
   AppManager* app = _appManager.get();
   GameManager* game = _gameManager.get();
   UIManager* ui = _uiManager.get();
-  if (!app) reportUnset("_appManager");
-  if (!game) reportUnset("_gameManager");
-  if (!ui) reportUnset("_uiManager");
+  for (const auto& [unset, field] : {std::pair{!app, "_appManager"}, std::pair{!game, "_gameManager"}, std::pair{!ui, "_uiManager"}})
+    PICSTACK_REPORT_IF(unset, &sceneObject(), "[{}] of [AppInitializier] is not set; set it in the scene", field);
 
   if (game) game->InjectModel(gameModel);
   if (ui) ui->InjectModel(gameModel);

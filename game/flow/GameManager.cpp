@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "framework/core/BaseMediator.h"
@@ -16,19 +17,11 @@ namespace {
 
 void handModel(const GameManager& owner, BaseManager& manager, const char* field,
                const std::shared_ptr<GameModel>& gameModel) {
-  if (auto* target = dynamic_cast<IModelInjectable*>(&manager)) {
-    target->InjectModel(gameModel);
-    return;
-  }
-  engine::log::error(std::string("[") + field + "] of [" + framework::core::ClassNameOf(owner) + "] is a " +
-                         framework::core::ClassNameOf(manager) + ", which cannot take the game model (IModelInjectable)",
-                     &owner.sceneObject());
-}
-
-void reportUnset(const GameManager& owner, const char* field) {
-  engine::log::error(std::string("[") + field + "] of [" + framework::core::ClassNameOf(owner) +
-                         "] is not set; set it in the scene",
-                     &owner.sceneObject());
+  auto* target = dynamic_cast<IModelInjectable*>(&manager);
+  PICSTACK_FAIL_IF(!target, &owner.sceneObject(),
+                   "[{}] of [{}] is a {}, which cannot take the game model (IModelInjectable)", field,
+                   framework::core::ClassNameOf(owner), framework::core::ClassNameOf(manager));
+  target->InjectModel(gameModel);
 }
 
 }  // namespace
@@ -43,8 +36,9 @@ void GameManager::InjectModel(std::shared_ptr<GameModel> gameModel) {
 
   BaseManager* board = _dragLevelManager.get();
   BaseManager* drag = _dragManager.get();
-  if (!board) reportUnset(*this, "_dragLevelManager");
-  if (!drag) reportUnset(*this, "_dragManager");
+  for (const auto& [unset, field] : {std::pair{!board, "_dragLevelManager"}, std::pair{!drag, "_dragManager"}})
+    PICSTACK_REPORT_IF(unset, &sceneObject(), "[{}] of [{}] is not set; set it in the scene", field,
+                       framework::core::ClassNameOf(*this));
   if (board) handModel(*this, *board, "_dragLevelManager", _gameModel);
   if (drag) handModel(*this, *drag, "_dragManager", _gameModel);
   if (board) board->InjectManager(this);

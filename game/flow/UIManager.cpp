@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "framework/core/ClassName.h"
@@ -17,11 +18,10 @@ namespace {
 
 // The presenter behind a scene reference, or null after logging which reference is missing.
 BasePresenter* presenterOrReport(const UIManager& owner, const engine::Ref<BasePresenter>& ref, const char* field) {
-  if (BasePresenter* presenter = ref.get()) return presenter;
-  engine::log::error(std::string("[") + field + "] of [" + framework::core::ClassNameOf(owner) +
-                         "] is not set; set it in the scene",
-                     &owner.sceneObject());
-  return nullptr;
+  BasePresenter* presenter = ref.get();
+  PICSTACK_REPORT_IF(!presenter, &owner.sceneObject(), "[{}] of [{}] is not set; set it in the scene", field,
+                     framework::core::ClassNameOf(owner));
+  return presenter;
 }
 
 }  // namespace
@@ -45,14 +45,10 @@ void UIManager::InjectModel(std::shared_ptr<GameModel> gameModel) {
   for (const auto& [ref, field] : presenters) {
     BasePresenter* presenter = presenterOrReport(*this, *ref, field);
     if (!presenter) continue;
-    if (auto* target = dynamic_cast<IModelInjectable*>(presenter)) {
+    auto* target = dynamic_cast<IModelInjectable*>(presenter);
+    if (!PICSTACK_REPORT_IF(!target, &sceneObject(), "[{}] of [{}] is a {}, which cannot take the game model (IModelInjectable)",
+                            field, framework::core::ClassNameOf(*this), framework::core::ClassNameOf(*presenter)))
       target->InjectModel(_gameModel);
-    } else {
-      engine::log::error(std::string("[") + field + "] of [" + framework::core::ClassNameOf(*this) + "] is a " +
-                             framework::core::ClassNameOf(*presenter) +
-                             ", which cannot take the game model (IModelInjectable)",
-                         &sceneObject());
-    }
   }
 }
 

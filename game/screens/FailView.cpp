@@ -1,5 +1,6 @@
 #include "game/screens/FailView.h"
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "game/screens/FailPresenter.h"
@@ -8,15 +9,9 @@ namespace tq::vorn::game {
 
 void FailView::Initialize() {
   auto* presenter = dynamic_cast<FailPresenter*>(_presenter.get());
-  if (!presenter) {
-    engine::log::error("[FailView] needs a FailPresenter as its presenter; its button stays unbound", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!presenter, &sceneObject(), "[FailView] needs a FailPresenter as its presenter; its button stays unbound");
   engine::Button* button = RetryButton.get();
-  if (!button) {
-    engine::log::error("[RetryButton] of [FailView] is not set; set it in the scene", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!button, &sceneObject(), "[RetryButton] of [FailView] is not set; set it in the scene");
   button->onClick().add([target = engine::Ref<FailPresenter>(presenter)] {
     if (FailPresenter* p = target.get()) p->OnRetryButtonClicked();
   });

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "framework/core/ClassName.h"
@@ -19,10 +20,7 @@ void showSetting(const engine::Ref<engine::Image>& image, const char* field, boo
                  const std::shared_ptr<engine::Sprite>& onSprite, const std::shared_ptr<engine::Sprite>& offSprite,
                  const engine::SceneObject& context) {
   engine::Image* target = image.get();
-  if (!target) {
-    engine::log::error(std::string("[") + field + "] of [GamePlayView] is not set; set it in the scene", &context);
-    return;
-  }
+  PICSTACK_FAIL_IF(!target, &context, "[{}] of [GamePlayView] is not set; set it in the scene", field);
   target->setSprite(on ? onSprite : offSprite);
 }
 
@@ -37,11 +35,9 @@ void GamePlayPresenter::CreateLevel(const EventCreateLevel&) {
   if (!screen) return;
   for (const engine::Ref<engine::Text>& label : screen->LevelTexts) {
     engine::Text* text = label.get();
-    if (!text) {
-      engine::log::error("an entry of [LevelTexts] of [GamePlayView] is not set; remove it or set it in the scene",
-                         &sceneObject());
+    if (PICSTACK_REPORT_IF(!text, &sceneObject(),
+                           "an entry of [LevelTexts] of [GamePlayView] is not set; remove it or set it in the scene"))
       continue;
-    }
     GameModel* gameModel = model("CreateLevel");
     if (!gameModel) return;
     // A level made from the player's picture has no number of its own: the stored one waits for it.
@@ -86,20 +82,15 @@ void GamePlayPresenter::ButtonControl() {
   showSetting(screen->SoundImage, "SoundImage", gameModel->Sound() == 1, screen->SoundOn, screen->SoundOff, context);
 
   const bool musicOn = gameModel->SoundTrac() == 1;
-  if (engine::SceneObject* music = screen->SoundTrack.get()) {
+  engine::SceneObject* music = screen->SoundTrack.get();
+  if (!PICSTACK_REPORT_IF(!music, &context, "[SoundTrack] of [GamePlayView] is not set; set the music object in the scene"))
     music->setActive(musicOn);
-  } else {
-    engine::log::error("[SoundTrack] of [GamePlayView] is not set; set the music object in the scene", &context);
-  }
   showSetting(screen->SoundTracImage, "SoundTracImage", musicOn, screen->SoundTracOn, screen->SoundTracOff, context);
 }
 
 void GamePlayPresenter::InjectModel(std::shared_ptr<GameModel> gameModel) {
   _gameModel = std::move(gameModel);
-  if (!_gameModel) {
-    engine::log::error("InjectModel on [GamePlayPresenter] needs a game model; the call is ignored", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(), "InjectModel on [GamePlayPresenter] needs a game model; the call is ignored");
   _gameModel->PropertyChanged.Subscribe(
       [this](framework::core::BaseModel& sender, const framework::core::PropertyChangedEventArgs& e) {
         OnPropertyChanged(sender, e);
@@ -115,19 +106,16 @@ void GamePlayPresenter::OnRestartButtonClicked() { BroadcastUpward(EventRestartL
 void GamePlayPresenter::PrivacyPolicy() {}
 
 GamePlayView* GamePlayPresenter::gamePlayView(const char* step) {
-  if (auto* screen = dynamic_cast<GamePlayView*>(view.get())) return screen;
-  engine::log::error(std::string("[view] of [GamePlayPresenter] must be a GamePlayView set in the scene; ") + step +
-                         " is skipped",
-                     &sceneObject());
-  return nullptr;
+  auto* screen = dynamic_cast<GamePlayView*>(view.get());
+  PICSTACK_REPORT_IF(!screen, &sceneObject(), "[view] of [GamePlayPresenter] must be a GamePlayView set in the scene; {} is skipped",
+                     step);
+  return screen;
 }
 
 GameModel* GamePlayPresenter::model(const char* step) {
-  if (_gameModel) return _gameModel.get();
-  engine::log::error(std::string("[GamePlayPresenter] has no game model (UIManager.InjectModel gives it); ") + step +
-                         " is skipped",
-                     &sceneObject());
-  return nullptr;
+  PICSTACK_REPORT_IF(!_gameModel, &sceneObject(),
+                     "[GamePlayPresenter] has no game model (UIManager.InjectModel gives it); {} is skipped", step);
+  return _gameModel.get();
 }
 
 }  // namespace tq::vorn::game

@@ -2,38 +2,31 @@
 
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/tweens.h"
 
 void SettingsMenu::onStart() {
   engine::Transform& menu = transform();
-  if (menu.childCount() == 0) {
-    engine::log::error("[SettingsMenu] needs its main button as its first child", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(menu.childCount() == 0, &sceneObject(), "[SettingsMenu] needs its main button as its first child");
   _itemsCount = menu.childCount() - 1;
   _menuItems.assign(static_cast<std::size_t>(_itemsCount), nullptr);
   for (int i = 0; i < _itemsCount; ++i) {
     engine::SceneObject& child = menu.child(i + 1)->sceneObject();
     SettingsMenuItem* item = child.getComponent<SettingsMenuItem>();
     _menuItems[static_cast<std::size_t>(i)] = item;
-    if (!item)
-      engine::log::error("child '" + child.name() + "' of [SettingsMenu] has no SettingsMenuItem; it stays where it is",
-                         &sceneObject());
-    else if (!item->trans)
-      engine::log::error("item '" + child.name() + "' of [SettingsMenu] is inactive as the menu starts; it joins the "
-                         "menu once it is active. Keep the items active in the scene",
-                         &sceneObject());
+    if (!PICSTACK_REPORT_IF(!item, &sceneObject(),
+                            "child '{}' of [SettingsMenu] has no SettingsMenuItem; it stays where it is", child.name()))
+      PICSTACK_REPORT_IF(!item->trans, &sceneObject(),
+                         "item '{}' of [SettingsMenu] is inactive as the menu starts; it joins the menu once it is "
+                         "active. Keep the items active in the scene",
+                         child.name());
   }
   engine::Transform* buttonTransform = menu.child(0);
   _mainButton = buttonTransform->sceneObject().getComponent<engine::Button>();
   engine::Button* button = _mainButton.get();
-  if (!button) {
-    engine::log::error("the first child of [SettingsMenu] needs a Button: it is the menu's main button",
-                       &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!button, &sceneObject(), "the first child of [SettingsMenu] needs a Button: it is the menu's main button");
   _listener = button->onClick().add([this] { ToggleMenu(); });
   buttonTransform->setAsLastSibling();
   // Kept in the menu's own space, so the anchor moves with the menu when the screen changes size.

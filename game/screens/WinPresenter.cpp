@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/haptics/haptics.h"
@@ -16,9 +17,9 @@ namespace tq::vorn::game {
 namespace {
 
 engine::SceneObject* part(const engine::Ref<engine::SceneObject>& ref, const char* field, const WinView& view) {
-  if (engine::SceneObject* object = ref.get()) return object;
-  engine::log::error(std::string("[") + field + "] of [WinView] is not set; set it in the scene", &view.sceneObject());
-  return nullptr;
+  engine::SceneObject* object = ref.get();
+  PICSTACK_REPORT_IF(!object, &view.sceneObject(), "[{}] of [WinView] is not set; set it in the scene", field);
+  return object;
 }
 
 void pop(engine::SceneObject* object) {
@@ -59,7 +60,7 @@ engine::Routine WinPresenter::SetDelay(bool wonBefore) {
   engine::SceneObject* bgImage = part(screen->BgImage, "BgImage", *screen);
   engine::SceneObject* lightImage = part(screen->LightImage, "LightImage", *screen);
   engine::Button* button = screen->NextLevelButton.get();
-  if (!button) engine::log::error("[NextLevelButton] of [WinView] is not set; set it in the scene", &screen->sceneObject());
+  PICSTACK_REPORT_IF(!button, &screen->sceneObject(), "[NextLevelButton] of [WinView] is not set; set it in the scene");
   for (engine::SceneObject* object :
        {winImage, bgImage, lightImage, button ? &button->sceneObject() : static_cast<engine::SceneObject*>(nullptr)}) {
     if (object) object->transform().setLocalScale(glm::vec3(0.0f));
@@ -76,26 +77,21 @@ engine::Routine WinPresenter::SetDelay(bool wonBefore) {
 }
 
 void WinPresenter::playWinFeedback() {
-  if (!_gameModel) {
-    engine::log::error("[WinPresenter] has no game model (UIManager.InjectModel gives it); the win plays silently",
-                       &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!_gameModel, &sceneObject(),
+                   "[WinPresenter] has no game model (UIManager.InjectModel gives it); the win plays silently");
   if (_gameModel->Sound() == 1) {
-    if (engine::AudioSource* source = audioSource.get()) {
+    engine::AudioSource* source = audioSource.get();
+    if (!PICSTACK_REPORT_IF(!source, &sceneObject(), "[audioSource] of [WinPresenter] is not set; set it in the scene"))
       source->playOneShot(WinSound, 1.0f);
-    } else {
-      engine::log::error("[audioSource] of [WinPresenter] is not set; set it in the scene", &sceneObject());
-    }
   }
   if (_gameModel->Haptic() == 1) engine().haptics().play(engine::HapticPreset::Success);
 }
 
 WinView* WinPresenter::winView() {
-  if (auto* screen = dynamic_cast<WinView*>(view.get())) return screen;
-  engine::log::error("[view] of [WinPresenter] must be a WinView set in the scene; the win screen is not shown",
-                     &sceneObject());
-  return nullptr;
+  auto* screen = dynamic_cast<WinView*>(view.get());
+  PICSTACK_REPORT_IF(!screen, &sceneObject(),
+                     "[view] of [WinPresenter] must be a WinView set in the scene; the win screen is not shown");
+  return screen;
 }
 
 }  // namespace tq::vorn::game

@@ -1,5 +1,6 @@
 #include "game/screens/WinView.h"
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "game/screens/WinPresenter.h"
 
@@ -7,15 +8,9 @@ namespace tq::vorn::game {
 
 void WinView::Initialize() {
   auto* presenter = dynamic_cast<WinPresenter*>(_presenter.get());
-  if (!presenter) {
-    engine::log::error("[WinView] needs a WinPresenter as its presenter; its button stays unbound", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!presenter, &sceneObject(), "[WinView] needs a WinPresenter as its presenter; its button stays unbound");
   engine::Button* button = NextLevelButton.get();
-  if (!button) {
-    engine::log::error("[NextLevelButton] of [WinView] is not set; set it in the scene", &sceneObject());
-    return;
-  }
+  PICSTACK_FAIL_IF(!button, &sceneObject(), "[NextLevelButton] of [WinView] is not set; set it in the scene");
   button->onClick().add([target = engine::Ref<WinPresenter>(presenter)] {
     if (WinPresenter* p = target.get()) p->OnNextLevelButtonClicked();
   });

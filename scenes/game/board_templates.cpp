@@ -20,6 +20,7 @@
 namespace scenes {
 namespace {
 
+using tq::vorn::game::CellCentreOffset;
 using tq::vorn::game::OrganizingDragTranslateAlong;
 using tq::vorn::game::Piece;
 using tq::vorn::game::Slot;
@@ -38,7 +39,7 @@ engine::ObjectTemplate pieceTemplate(std::shared_ptr<engine::Material> lit) {
   return {"Piece", [lit](engine::SceneObject& root) {
             auto& collider = root.addComponent<engine::BoxCollider>();
             collider.size = {1.0f, kPieceColliderHeight, 1.0f};
-            collider.center = {0.5f, kPieceColliderHeight * 0.5f, 0.5f};
+            collider.center = CellCentreOffset(kPieceColliderHeight * 0.5f);
             auto& selectable = root.addComponent<engine::FingerSelectable>();
             auto& follower = root.addComponent<OrganizingDragTranslateAlong>();
             // A held piece slides on the board's own plane, so its cell stays under the finger.
@@ -111,13 +112,13 @@ engine::ObjectTemplate slotTemplate(const char* name, std::shared_ptr<engine::Ma
             if (base) {
               // Just under the tile, so the two tops never fight over the same depth.
               engine::SceneObject& block = root.scene().createObject("Base", &root.transform());
-              block.transform().setLocalPosition({0.5f, -0.502f, 0.5f});
+              block.transform().setLocalPosition(CellCentreOffset(-0.502f));
               block.addComponent<engine::MeshRenderer>(engine::meshes::cube(), base);
             }
             root.setLayer(tq::vorn::game::DragManager::kSlotLayer);
             auto& collider = root.addComponent<engine::BoxCollider>();
             collider.size = {1.0f, kSlotColliderDepth, 1.0f};
-            collider.center = {0.5f, -kSlotColliderDepth * 0.5f, 0.5f};
+            collider.center = CellCentreOffset(-kSlotColliderDepth * 0.5f);
             auto& renderer = root.addComponent<engine::MeshRenderer>(engine::meshes::tile(), material);
             auto& slot = root.addComponent<Slot>();
             slot._collider = &collider;

@@ -27,9 +27,11 @@
 #include "game/board/CameraPlacement.h"
 #include "game/board/DragLevelManager.h"
 #include "game/board/FinishedPicture.h"
+#include "game/board/LevelRestore.h"
 #include "game/board/LevelSaver.h"
 #include "game/board/PlayerPictures.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "game/flow/AppInitializier.h"
 #include "game/flow/AppManager.h"
 #include "game/flow/GameManager.h"
@@ -49,7 +51,9 @@ using tq::vorn::game::AppInitializier;
 using tq::vorn::game::AppManager;
 using tq::vorn::game::DragLevelManager;
 using tq::vorn::game::DragManager;
+using tq::vorn::game::DragTutorial;
 using tq::vorn::game::GameManager;
+using tq::vorn::game::LevelRestore;
 using tq::vorn::game::LevelSaver;
 using tq::vorn::game::PlayerPictures;
 using tq::vorn::game::UIManager;
@@ -221,6 +225,9 @@ void buildGameScene(engine::Scene& scene) {
   drag.tut_Hand = tutorial.hand;
   drag.tut_Hand_Up = assets.handUp;
   drag.tut_Hand_Down = assets.handDown;
+  // The first game's demonstration starts with the drag manager, whose hand and path it plays.
+  auto& demonstration = drag.sceneObject().addComponent<DragTutorial>();
+  demonstration.dragManager = &drag;
 
   // The clean picture over a won board: a sheet of the picture on the rings' tops, shown by its component.
   engine::SceneObject& finished = scene.createObject("FinishedPicture");
@@ -231,9 +238,13 @@ void buildGameScene(engine::Scene& scene) {
   finishedPicture._board = &board;
   finishedPicture._sheet = &sheetRenderer;
 
+  // Before the game manager activates the board, so that it hears the board's first frame.
+  auto& restore = scene.createObject("LevelRestore").addComponent<LevelRestore>();
+  restore._board = &board;
   auto& saver = scene.createObject("LevelSaver").addComponent<LevelSaver>();
   saver._board = &board;
   saver._dragManager = &drag;
+  saver._restore = &restore;
 
   auto& gameManager = scene.createObject("GameManager").addComponent<GameManager>();
   gameManager._dragLevelManager = &board;
@@ -250,12 +261,13 @@ void buildGameScene(engine::Scene& scene) {
   if (ui.uiManager && !uiManager)
     engine::log::error("the game UI's manager is not a UIManager; the screens get no game events",
                        &ui.uiManager->sceneObject());
-  buildTouchFeedback(scene, assets, drag, board, ui, uiManager);
+  buildTouchFeedback(scene, assets, drag, demonstration, board, ui, uiManager);
 
   // A picture the player gives the game (the settings' photo button, a file dropped on the window)
   // becomes the next level; what the player should know of it shows on the notice.
   auto& pictures = scene.createObject("PlayerPictures").addComponent<PlayerPictures>();
   pictures._board = &board;
+  pictures._restore = &restore;
   if (engine::Button* button = ui.pictureButton.get()) {
     const engine::Ref<PlayerPictures> picker(pictures);
     button->onClick().add([picker] {

@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/board/Slot.h"
 #include "scenes/game/game_assets.h"
 
 namespace scenes {
@@ -34,8 +35,7 @@ engine::SpriteRenderer& buildPointingHand(engine::SceneObject& carrier, const Ga
   const float pitch = glm::radians(kCameraPitchDegrees);
   const glm::vec3 up{0.0f, std::cos(pitch), std::sin(pitch)};
   const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
-  const glm::vec3 cellCentre{0.5f, 0.0f, 0.5f};
-  handObject.transform().setLocalPosition(cellCentre - glm::vec3(fingertip.x, 0.0f, 0.0f) - up * fingertip.y -
+  handObject.transform().setLocalPosition(tq::vorn::game::CellCentreOffset() - glm::vec3(fingertip.x, 0.0f, 0.0f) - up * fingertip.y -
                                           forward * 1.5f);
   handObject.setActive(false);
   return hand;

@@ -18,6 +18,7 @@
 #include "game/drag/DemonstrationNotice.h"
 #include "game/drag/DragFeedback.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "game/drag/DropHighlight.h"
 #include "game/drag/IdleHint.h"
 #include "game/flow/UIManager.h"
@@ -58,7 +59,8 @@ engine::AudioClip clipOf(const std::optional<engine::AudioClip>& clip) { return 
 }  // namespace
 
 void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::DragManager& drag,
-                        game::DragLevelManager& board, const GameUi& ui, game::UIManager* uiManager) {
+                        game::DragTutorial& tutorial, game::DragLevelManager& board, const GameUi& ui,
+                        game::UIManager* uiManager) {
   engine::SceneObject& root = scene.createObject("TouchFeedback");
   auto& audio = root.addComponent<engine::AudioSource>();
 
@@ -71,6 +73,7 @@ void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::Dr
 
   auto& sounds = root.addComponent<game::DragFeedback>();
   sounds.dragManager = &drag;
+  sounds.tutorial = &tutorial;
   sounds.audioSource = &audio;
   sounds.pickUpSound = clipOf(assets.pickUp);
   sounds.landSound = clipOf(assets.land);
@@ -79,6 +82,7 @@ void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::Dr
   engine::SceneObject& hintObject = scene.createObject("Idle Hint");
   auto& hint = hintObject.addComponent<game::IdleHint>();
   hint.dragManager = &drag;
+  hint.tutorial = &tutorial;
   hint.hand = &buildPointingHand(hintObject, assets, "Idle Hint Hand");
   hint.handUp = assets.handUp;
   hint.handDown = assets.handDown;
@@ -86,7 +90,7 @@ void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, game::Dr
   hint._handScale = kHandShownScale;
 
   auto& notice = root.addComponent<game::DemonstrationNotice>();
-  notice.dragManager = &drag;
+  notice.tutorial = &tutorial;
   notice.bubble = ui.demonstrationNotice;
 
   if (engine::SceneObject* canvas = ui.canvas.get()) {

@@ -11,6 +11,7 @@ class Scene;
 namespace tq::vorn::game {
 class DragLevelManager;
 class DragManager;
+class DragTutorial;
 class UIManager;
 }  // namespace tq::vorn::game
 
@@ -20,7 +21,7 @@ struct GameAssets;
 struct GameUi;
 
 void buildTouchFeedback(engine::Scene& scene, const GameAssets& assets, tq::vorn::game::DragManager& drag,
-                        tq::vorn::game::DragLevelManager& board, const GameUi& ui,
-                        tq::vorn::game::UIManager* uiManager);
+                        tq::vorn::game::DragTutorial& tutorial, tq::vorn::game::DragLevelManager& board,
+                        const GameUi& ui, tq::vorn::game::UIManager* uiManager);
 
 }  // namespace scenes

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "scenes/play/player_bot.h"
@@ -39,9 +41,9 @@ bool Autoplay::step() {
     return false;
   }
   if (result_.frames - levelStartFrame_ > kFramesPerLevelLimit) {
-    engine::log::error("autoplay: level " + std::to_string(bot_.reports().empty() ? -1 : bot_.reports().back().level) +
-                       " was not won within " + std::to_string(kFramesPerLevelLimit) + " frames" +
-                       (bot_.problem().empty() ? std::string() : " (" + bot_.problem() + ")"));
+    engine::log::error(fmt::format("autoplay: level {} was not won within {} frames{}",
+                                   bot_.reports().empty() ? -1 : bot_.reports().back().level, kFramesPerLevelLimit,
+                                   bot_.problem().empty() ? std::string() : fmt::format(" ({})", bot_.problem())));
     finish();
     return false;
   }

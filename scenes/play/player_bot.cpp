@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/camera/camera.h"
 #include "engine/camera/cameras.h"
 #include "engine/core/log.h"
@@ -193,8 +195,7 @@ void PlayerBot::tapNextLevel() {
 void PlayerBot::fail(std::string problem) {
   problem_ = std::move(problem);
   state_ = State::Stuck;
-  engine::log::warning("PlayerBot: " + problem_ + " on level " + std::to_string(reports_.back().level) +
-                       "; it waits for the next level");
+  engine::log::warning(fmt::format("PlayerBot: {} on level {}; it waits for the next level", problem_, reports_.back().level));
 }
 
 }  // namespace scenes

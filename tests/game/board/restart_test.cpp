@@ -8,6 +8,7 @@
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace board_test {
@@ -28,6 +29,7 @@ struct PlayWorld {
     drag->pop1Sound = {"Pop1", "Sounds/Pop1.wav"};
     drag->pop2Sound = {"Pop2", "Sounds/Pop2.wav"};
     drag->_touchInput = touchInput;
+    dragObject.addComponent<DragTutorial>().dragManager = drag;
     engine::SceneObject& path = scene.createObject("Path");
     path.addComponent<engine::SplinePath>().setPoints({{1, 0, -1}, {1, 0, 0}, {1, 0, 1}});
     engine::SceneObject& follower = scene.createObject("Follower");

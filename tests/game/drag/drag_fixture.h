@@ -42,6 +42,7 @@
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "game/drag/OrganizingDragTranslateAlong.h"
 #include "game/flow/GameEvents.h"
 #include "game/model/GameModel.h"
@@ -162,6 +163,8 @@ class DragFixture {
     drag->pop2Sound = {"Pop2", "Sounds/Pop2.wav"};
     drag->dragLevelManager = board;
     drag->_touchInput = touchInput;
+    tutorial = &dragObject.addComponent<DragTutorial>();
+    tutorial->dragManager = drag;
 
     engine::SceneObject& handObject = scene.createObject("Hand");
     handObject.setActive(false);
@@ -241,6 +244,7 @@ class DragFixture {
   SpyManager* spy = nullptr;
   DragLevelManager* board = nullptr;
   DragManager* drag = nullptr;
+  DragTutorial* tutorial = nullptr;
   engine::SpriteRenderer* hand = nullptr;
   engine::SceneObject* hint = nullptr;
   engine::SceneObject* hint2 = nullptr;

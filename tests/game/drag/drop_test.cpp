@@ -338,6 +338,41 @@ TEST(DropTest, ALandingOnAnotherCellsStackFliesBackInsteadOfMerging) {
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+// On a board whose touch input lets two fingers hold stacks at once, the second pick-up takes over
+// the trailing; each stack's own pieces still go where their stack is let go, whichever finger
+// lets go first: none is left hanging where its stack was taken, none goes with the other stack.
+TEST(DropTest, AStackTakenWhileAnotherIsHeldLeavesEachStacksPiecesWithTheirStack) {
+  struct Case {
+    const char* name;
+    int secondHeldFrames;  // finger 1 presses B two frames after finger 0 took A
+  };
+  // Finger 0 lets go over A's cell 12 frames after its press: B is let go after it, or before.
+  const Case cases[] = {{"B let go after A", 20}, {"B let go before A", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::CaptureSink log;
+    WrapperLevelData level;
+    level.LevelData = {{1, 2, 3, 0}, {4, 5, 1}};
+    DragFixture f(level);
+    f.start();
+    Piece* a = f.stack(0);
+    Piece* b = f.stack(1);
+    ASSERT_TRUE(a && b);
+    const glm::vec2 overCell = f.screenOf(at(f.cell(0)) + glm::vec3(0.5f));
+    f.backend().play(engine::FingerScript(0).down(f.grip(*a)).dragTo(overCell, 10).up());
+    f.backend().play(engine::FingerScript(1).hold(2).down(f.grip(*b)).hold(c.secondHeldFrames).up());
+    f.frames(120);
+
+    EXPECT_EQ(f.cell(0)->piece.get(), a);
+    expectAllAt(*a, at(f.cell(0)));
+    EXPECT_EQ(f.spawn(1)->piece.get(), b);
+    expectAllAt(*b, at(f.spawn(1)));
+    EXPECT_EQ(TypesOf(a->ContainPiece), (std::vector<int>{2, 3}));
+    EXPECT_EQ(TypesOf(b->ContainPiece), (std::vector<int>{5}));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+  }
+}
+
 // The second hint comes at one landing only: while the tutorial is pending (Tutorial exactly 0), the
 // level's second stack merges with a stack of its cell, and exactly one cell is complete.
 TEST(DropTest, TheSecondHintShowsOnlyWhenTheSecondStackMergesWithOneCellComplete) {

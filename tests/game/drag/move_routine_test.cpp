@@ -334,4 +334,20 @@ TEST(MoveRoutineTest, TheEndWaveOfAOneCellBoardBouncesThatStackAfterEightTenths)
     EXPECT_NEAR(wave.started[i] - t0, 0.8 + 0.05 * static_cast<double>(i + 1), kSlack + kFrame) << i;
 }
 
+// A piece template without a model holder is met by every piece of every lift, lowering and bounce:
+// the first is told, the rest only counted, and the stacks still go where they are dropped.
+TEST(MoveRoutineTest, APieceTemplateWithoutAHolderIsToldOnceForEveryMoveOfEveryPiece) {
+  DragFixture f(NineLevel());
+  f.start();
+  Piece* stack = f.stack(0);
+  ASSERT_NE(stack, nullptr);
+  for (const auto& piece : f.board->_pieces) piece->_piecesParent = nullptr;
+  engine::CaptureSink log;
+  // Lifted, lowered and bounced on its cell, nine pieces each time.
+  f.dropOn(*stack, f.cell(1)->transform().position());
+  EXPECT_EQ(f.cell(1)->piece.get(), stack);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("no _piecesParent holder"), std::string::npos) << log.errors()[0];
+}
+
 }  // namespace

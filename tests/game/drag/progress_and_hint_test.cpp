@@ -200,13 +200,13 @@ TEST(IdleHintTest, NeverShowsDuringTheDemonstrationAndCountsFromItsHandOver) {
   engine::CaptureSink log(true);
   TouchScene s(0, 0);
   ASSERT_TRUE(s.ready());
-  ASSERT_TRUE(s.drag->isDemonstrating());
+  ASSERT_TRUE(s.tutorial->isDemonstrating());
   int frames = 0;
-  while (s.drag->isDemonstrating() && frames++ < 600) {
+  while (s.tutorial->isDemonstrating() && frames++ < 600) {
     s.frame();
     ASSERT_FALSE(s.hint->IsShowing()) << "during the demonstration, frame " << frames;
   }
-  ASSERT_FALSE(s.drag->isDemonstrating()) << "the demonstration never handed over";
+  ASSERT_FALSE(s.tutorial->isDemonstrating()) << "the demonstration never handed over";
   for (int i = 1; i < kIdleFrames; ++i) {
     s.frame();
     ASSERT_FALSE(s.hint->IsShowing()) << i << " frames after the hand-over";

@@ -307,7 +307,7 @@ Demonstration runDemonstration(TouchScene& s, const std::function<void(int frame
   for (int frame = 1; frame < 600 && run.handOverFrame < 0; ++frame) {
     touch(frame);
     s.frame();
-    if (!s.drag->isDemonstrating()) run.handOverFrame = frame;
+    if (!s.tutorial->isDemonstrating()) run.handOverFrame = frame;
   }
   run.demonstratedOn = demonstrated ? demonstrated->slot.get() : nullptr;
   return run;
@@ -334,7 +334,7 @@ TEST(DemonstrationTouch, ATouchIsAnsweredInItsFrameAndChangesNeitherTheTimeLineN
     if (frame == 200) s.backend().play(FingerScript().down(onOther).hold(40).dragTo(onOther + glm::vec2(0, 80), 10).up());
     // Each answered in its frame (the one before this).
     if ((frame == 41 || frame == 201) && notice->IsShowing()) answered.push_back(frame - 1);
-    EXPECT_FALSE(s.engine().input().enabled() && s.drag->isDemonstrating()) << "fingers on in frame " << frame;
+    EXPECT_FALSE(s.engine().input().enabled() && s.tutorial->isDemonstrating()) << "fingers on in frame " << frame;
   });
   EXPECT_EQ(answered, (std::vector<int>{40, 200}));
   EXPECT_EQ(touched.handOverFrame, reference.handOverFrame) << "the touches moved the demonstration's time line";

@@ -19,6 +19,7 @@
 #include "game/board/Piece.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/drag/DragTutorial.h"
 #include "game/drag/DropHighlight.h"
 #include "game/drag/IdleHint.h"
 #include "game/screens/LevelProgress.h"
@@ -30,6 +31,7 @@ namespace touch_testing {
 using engine::FingerScript;
 using tq::vorn::game::DragLevelManager;
 using tq::vorn::game::DragManager;
+using tq::vorn::game::DragTutorial;
 using tq::vorn::game::DropHighlight;
 using tq::vorn::game::IdleHint;
 using tq::vorn::game::LevelProgress;
@@ -52,13 +54,14 @@ class TouchScene {
     if (board && !levels.empty()) board->_buildUnwinnableLevels = true;
     f_.t.frame();
     drag = f_.t.scene().findObjectOfType<DragManager>();
+    this->tutorial = f_.t.scene().findObjectOfType<DragTutorial>();
     highlight = f_.t.scene().findObjectOfType<DropHighlight>();
     hint = f_.t.scene().findObjectOfType<IdleHint>();
     progress = f_.t.scene().findObjectOfType<LevelProgress>();
     camera = f_.t.engine.cameras().main();
   }
 
-  bool ready() const { return board && drag && highlight && hint && progress && camera; }
+  bool ready() const { return board && drag && tutorial && highlight && hint && progress && camera; }
 
   engine::Engine& engine() { return f_.t.engine; }
   engine::HeadlessBackend& backend() { return f_.t.backend; }
@@ -85,6 +88,7 @@ class TouchScene {
 
   DragLevelManager* board = nullptr;
   DragManager* drag = nullptr;
+  DragTutorial* tutorial = nullptr;
   DropHighlight* highlight = nullptr;
   IdleHint* hint = nullptr;
   LevelProgress* progress = nullptr;

@@ -38,6 +38,7 @@
 #include "game/board/SavedLevel.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/screens/WinView.h"
 #include "scenes/play/player_bot.h"
 #include "scenes/scenes.h"
 #include "tests/support/level_data_folder.h"
@@ -278,6 +279,13 @@ TEST(ResumeLevel, TheBoardIsTheLastSettledOneWhereverPlayWasEndedAndPlaysOnToIts
     // The first frame that shows the board shows it as it was left, not dealt in again.
     expectAtRestAsDealt(second.board());
     EXPECT_TRUE(second.engine().input().enabled());
+    // Nothing of a finish shows over a level picked up in play: no win screen, no clean picture.
+    const auto* finished = second.engine().scene().findObjectOfType<tq::vorn::game::FinishedPicture>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->Shown(), 0.0f);
+    const auto* winView = second.engine().scene().findObjectOfType<tq::vorn::game::WinView>(true);
+    ASSERT_NE(winView, nullptr);
+    EXPECT_FALSE(winView->sceneObject().activeSelf());
     EXPECT_TRUE(log.contains(engine::LogLevel::Info,
                              fmt::format("level {} resumed where it was left: {} of {} cells complete, {} stacks to place",
                                          kLevel, second.board()._complatedPieceCount, second.board()._pieceCount,

@@ -360,10 +360,18 @@ TEST(DemonstrationTouch, TheNoticeShowsInTheFrameOfTheTouchForAFewSecondsAndNotF
   s.frame();
   EXPECT_TRUE(notice->IsShowing()) << "not in the frame of the touch";
   EXPECT_FALSE(s.engine().input().enabled()) << "the demonstration's fingers-off ended";
-  s.frames(149);
+  // Another touch while it shows: its 2.5 s count from that touch.
+  s.frames(89);
+  EXPECT_TRUE(notice->IsShowing());
+  s.backend().tap(s.centreOf(*s.spawn(1)));
+  s.frame();
+  s.frames(60);
+  EXPECT_TRUE(notice->IsShowing()) << "gone 2.5 s after the first touch, though another came since";
+  s.frames(89);
   EXPECT_TRUE(notice->IsShowing());
   s.frames(2);
   EXPECT_FALSE(notice->IsShowing()) << "still there 2.5 s after the touch";
+  EXPECT_TRUE(s.drag->isDemonstrating()) << "the demonstration went on meanwhile";
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

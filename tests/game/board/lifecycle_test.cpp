@@ -97,6 +97,15 @@ TEST(PieceComplete, CountsShakesAndWinsAtTheLastCellInOrder) {
     EXPECT_FALSE(p->_selectableByFinger->enabled());
     EXPECT_FALSE(p->_dragTranslateAlong->enabled());
   }
+
+  // The count can pass its goal: an event beyond it ends the level again, as the goal's own did.
+  w.journal.clear();
+  b.Receive(EventPieceComplete(0.0f));
+  EXPECT_EQ(b._complatedPieceCount, 13);
+  EXPECT_TRUE(log.contains(LogLevel::Info, "tamamlanan parça sayısı 13 gereken parça sayısı 12"));
+  EXPECT_EQ(w.journal, (std::vector<std::string>{"across:EventEndAnimation completes 1 frozen",
+                                                 "across:EventLevelComplete completes 2 frozen",
+                                                 "up:EventLevelComplete completes 2 frozen"}));
 }
 
 TEST(ClearLevel, LeavesNoPivotNoTweenAndNoObjectEvenDuringPopInAndNeonPlane) {

@@ -38,6 +38,7 @@
 #include "game/board/SavedLevel.h"
 #include "game/board/Slot.h"
 #include "game/drag/DragManager.h"
+#include "game/screens/WinView.h"
 #include "scenes/play/player_bot.h"
 #include "scenes/scenes.h"
 #include "tests/support/level_data_folder.h"
@@ -278,6 +279,13 @@ TEST(ResumeLevel, TheBoardIsTheLastSettledOneWhereverPlayWasEndedAndPlaysOnToIts
     // The first frame that shows the board shows it as it was left, not dealt in again.
     expectAtRestAsDealt(second.board());
     EXPECT_TRUE(second.engine().input().enabled());
+    // Nothing of a finish shows over a level picked up in play: no win screen, no clean picture.
+    const auto* finished = second.engine().scene().findObjectOfType<tq::vorn::game::FinishedPicture>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->Shown(), 0.0f);
+    const auto* winView = second.engine().scene().findObjectOfType<tq::vorn::game::WinView>(true);
+    ASSERT_NE(winView, nullptr);
+    EXPECT_FALSE(winView->sceneObject().activeSelf());
     EXPECT_TRUE(log.contains(engine::LogLevel::Info,
                              fmt::format("level {} resumed where it was left: {} of {} cells complete, {} stacks to place",
                                          kLevel, second.board()._complatedPieceCount, second.board()._pieceCount,
@@ -446,6 +454,11 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
       store.setText(kSavedKey, saved.dump());
     };
   };
+  // The board makes a piece of every number of every list but the last (the cell); the spawn row holds three.
+  int pieces = 0;
+  for (const char* lists : {"LevelData", "FullSlots"})
+    for (const auto& list : nlohmann::json::parse(levelText.str()).at(lists)) pieces += static_cast<int>(list.size()) - 1;
+  const std::string pastTheLastPiece = fmt::format("Board[0] names piece {0}, and the board has {0}", pieces);
   const Mismatch cases[] = {
       {"another level stored", [](engine::KeyValueStore& store, const fs::path&) { store.setInt("Level", 3); },
        "the saved level in progress is of level 2, not of the stored level 3; it is dropped and level 3 starts afresh"},
@@ -465,6 +478,10 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
       // Saved boards that do not fit the level: each would put a piece where the game cannot.
       {"a piece the board does not have", editSaved([](nlohmann::json& j) { j["Board"][0]["Pieces"].push_back(900); }),
        "Board[0] names piece 900, and the board has"},
+      {"the piece one past the last",
+       editSaved([pieces](nlohmann::json& j) { j["Board"][0]["Pieces"].push_back(pieces); }), pastTheLastPiece.c_str()},
+      {"the spawn slot one past the last", editSaved([](nlohmann::json& j) { j["Spawn"][0]["Slot"] = 3; }),
+       "Spawn[0] stands on spawn slot 3, and the board has 3"},
       {"a piece twice",
        editSaved([](nlohmann::json& j) { j["Board"][0]["Pieces"].push_back(j["Board"][0]["Pieces"][0]); }),
        "Board[0] names piece"},

@@ -8,11 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/app_data.h"
+#include "engine/core/log.h"
+#include "engine/render/picture_file.h"
+#include "engine/render/texture.h"
+#include "engine/ui/font.h"
 
 namespace {
 
@@ -82,6 +88,43 @@ TEST_F(AppDataTest, OnlyRegularFilesWithinTheCapAreReadAndTheRefusalSaysWhy) {
   const AppData data(d, dir / "user");
   EXPECT_EQ(data.request("file://" + (d / "big.json").string(), 1999).error,
             AppData::readFile(d / "big.json", 1999).error);
+}
+
+// Every reader of the game's files goes through the same guard: what is no regular file is refused
+// unread, with its kind said, whichever reader asks (a device would be read forever, a folder fails
+// in ways each decoder tells differently).
+TEST_F(AppDataTest, EveryReaderOfTheGamesFilesRefusesWhatIsNoRegularFileAndSaysWhatItIs) {
+  const fs::path d = dir / "data";
+  fs::create_directories(d / "Kinds" / "folder");
+  fs::create_symlink("/dev/zero", d / "Kinds" / "device");
+  const AppData data(d, dir / "user");
+  const struct {
+    const char* reader;
+    std::function<bool(const fs::path&)> refuses;  // true when it gave nothing back
+  } readers[] = {
+      {"font", [](const fs::path& p) { return engine::Font::load(p) == nullptr; }},
+      {"sound", [&](const fs::path& p) { return !engine::AudioClip::load(data, p.lexically_relative(d).string()).has_value(); }},
+      {"level picture", [](const fs::path& p) { return engine::Texture::load(p) == nullptr; }},
+      {"level picture, drawn later", [](const fs::path& p) { return engine::Texture::loadDeferred(p) == nullptr; }},
+      {"player's picture",
+       [](const fs::path& p) {
+         const engine::PictureRead read = engine::readPicture(p);
+         if (!read.picture) engine::log::error(read.problem);
+         return !read.picture;
+       }},
+  };
+  const std::pair<const char*, const char*> kinds[] = {{"folder", "it is a folder, not a regular file"},
+                                                       {"device", "it is a character device, not a regular file"}};
+  for (const auto& reader : readers) {
+    for (const auto& [name, said] : kinds) {
+      SCOPED_TRACE(std::string(reader.reader) + " given a " + name);
+      engine::CaptureSink log;
+      EXPECT_TRUE(reader.refuses(d / "Kinds" / name));
+      ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+      EXPECT_NE(log.errors()[0].find(said), std::string::npos) << log.errors()[0];
+      EXPECT_NE(log.errors()[0].find((d / "Kinds" / name).string()), std::string::npos) << log.errors()[0];
+    }
+  }
 }
 
 TEST_F(AppDataTest, UrlsOtherThanFileUrlsFail) {

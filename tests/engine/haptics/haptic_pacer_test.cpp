@@ -46,7 +46,7 @@ TEST(HapticPacer, ADropsBurstOfPulsesReachesTheMotorAsAFewSpreadOutTicks) {
     ASSERT_FALSE(played.empty());
     EXPECT_NEAR(played.front(), start, 0.005) << "the press's tick is felt at once";
     for (std::size_t i = 1; i < played.size(); ++i)
-      EXPECT_GE(played[i] - played[i - 1], HapticPacer::kMinimumGap - 1e-9) << "two ticks run together";
+      EXPECT_GE(played[i] - played[i - 1], 0.25 - 1e-9) << "two ticks run together: a quarter second apart at the least";
     for (const double from : played) {
       const auto inASecond = std::count_if(played.begin(), played.end(), [&](double t) { return t >= from && t < from + 1.0; });
       EXPECT_LE(inASecond, 4);
@@ -66,6 +66,13 @@ TEST(HapticPacer, APulseWaitsForTheOneStillPlayingAndTheNextAfterAPauseIsFeltAtO
   EXPECT_FALSE(pacer.admit(10.5, 0.03)) << "too soon after the last";
   EXPECT_TRUE(pacer.admit(10.56, 0.03));
   EXPECT_TRUE(pacer.admit(60.0, 0.03)) << "after a pause";
+  // Both limits on both sides, at moments a double holds exactly: the end of a long pulse, then a
+  // quarter second from a short one's start.
+  EXPECT_TRUE(pacer.admit(70.0, 0.5));
+  EXPECT_FALSE(pacer.admit(70.4921875, 0.0625)) << "a hair before the long one ends";
+  EXPECT_TRUE(pacer.admit(70.5, 0.0625)) << "the moment it ends";
+  EXPECT_FALSE(pacer.admit(70.7421875, 0.0625)) << "a hair short of the gap";
+  EXPECT_TRUE(pacer.admit(70.75, 0.0625)) << "the gap exactly";
 }
 
 }  // namespace

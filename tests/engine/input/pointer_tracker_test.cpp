@@ -85,11 +85,15 @@ TEST(PointerTracker, APressOfAPointerAlreadyDownCancelsItWhereItWasLastSeenUnles
     t(Kind::Press, c.source, {100, 100});
     t(Kind::Move, c.source, {120, 100});
     const std::string f = std::to_string(c.finger);
-    EXPECT_EQ(t(Kind::Press, c.source, {120.9f, 100}), "") << "within a pixel: the same press";
-    EXPECT_EQ(t(Kind::Press, c.source, {120, 99.1f}), "");
-    EXPECT_EQ(t(Kind::Press, c.source, {121.5f, 100}), "cancel " + f + " at 120,100; down " + f + " at 121.5,100")
-        << "a pixel and a half away: a new press";
-    EXPECT_EQ(t(Kind::Press, c.source, {300, 400}), "cancel " + f + " at 121.5,100; down " + f + " at 300,400");
+    // A pixel is the tolerance, in any direction: just inside it the same press, just outside a new one.
+    EXPECT_EQ(t(Kind::Press, c.source, {120.98f, 100}), "") << "within a pixel: the same press";
+    EXPECT_EQ(t(Kind::Press, c.source, {120, 99.02f}), "");
+    EXPECT_EQ(t(Kind::Press, c.source, {120.69f, 100.69f}), "") << "0.98 of a pixel away, slantwise";
+    EXPECT_EQ(t(Kind::Press, c.source, {120.8f, 100.8f}), "cancel " + f + " at 120,100; down " + f + " at 120.8,100.8")
+        << "1.13 pixels away, slantwise: a new press";
+    EXPECT_EQ(t(Kind::Press, c.source, {121.9f, 100.8f}), "cancel " + f + " at 120.8,100.8; down " + f + " at 121.9,100.8")
+        << "1.1 pixels away: a new press";
+    EXPECT_EQ(t(Kind::Press, c.source, {300, 400}), "cancel " + f + " at 121.9,100.8; down " + f + " at 300,400");
     EXPECT_EQ(t(Kind::Move, c.source, {310, 400}), "move " + f + " at 310,400");
     EXPECT_EQ(t(Kind::Release, c.source, {311, 400}), "up " + f + " at 311,400");
     EXPECT_EQ(t.tracker.heldCount(), 1);

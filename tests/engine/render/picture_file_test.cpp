@@ -3,10 +3,12 @@
 // cut around its centre.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include <fmt/format.h>
 
 #include "engine/render/picture_file.h"
 #include "tests/support/test_pictures.h"
@@ -67,6 +69,46 @@ TEST(PictureFile, EveryBadKindIsRefusedWithItsReasonBeforeDecoding) {
     EXPECT_FALSE(read.picture);
     EXPECT_NE(read.problem.find(c.reason), std::string::npos) << read.problem;
   }
+}
+
+// The sides' limits hold for both kinds, on both sides of each limit and for either side.
+TEST(PictureFile, EachSideIsTakenFromTheSmallestToTheLargestAndRefusedOnePixelBeyond) {
+  const auto png = [](int w, int h) { return testing_support::handMadePng(w, h, rawRows(w, h)); };
+  const auto jpeg = [](int w, int h) { return engine::encodeJpeg(paintBitmap(w, h, [](int, int) { return kGreen; })); };
+  const struct {
+    int width, height;
+    const char* reason;  // nothing: decoded
+  } sizes[] = {
+      {64, 64, nullptr},
+      {4096, 64, nullptr},
+      {64, 4096, nullptr},
+      {63, 64, "63 x 64 pixels; a picture needs at least 64 pixels on each side"},
+      {64, 63, "64 x 63 pixels; a picture needs at least 64"},
+      {4097, 64, "4097 x 64 pixels; pictures may be at most 4096 x 4096"},
+      {64, 4097, "64 x 4097 pixels; pictures may be at most 4096 x 4096"},
+  };
+  for (const bool isPng : {true, false}) {
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(fmt::format("{} of {} x {}", isPng ? "PNG" : "JPEG", size.width, size.height));
+      const engine::PictureRead read = engine::decodePicture(isPng ? png(size.width, size.height) : jpeg(size.width, size.height));
+      if (!size.reason) {
+        ASSERT_TRUE(read.picture) << read.problem;
+        EXPECT_EQ(read.picture->image.width, size.width);
+        EXPECT_EQ(read.picture->image.height, size.height);
+      } else {
+        EXPECT_FALSE(read.picture);
+        EXPECT_NE(read.problem.find(size.reason), std::string::npos) << read.problem;
+      }
+    }
+  }
+  // The bytes given count against the limit too, whether they come from a file or from the page.
+  const std::string bytes = png(64, 64);
+  engine::PictureLimits limits;
+  limits.maxBytes = bytes.size();
+  EXPECT_TRUE(engine::decodePicture(bytes, limits).picture);
+  limits.maxBytes = bytes.size() - 1;
+  EXPECT_NE(engine::decodePicture(bytes, limits).problem.find(fmt::format("it is {} bytes", bytes.size())),
+            std::string::npos);
 }
 
 TEST(PictureFile, AFileIsRefusedUnreadWhenItIsTooLargeOrNoFile) {

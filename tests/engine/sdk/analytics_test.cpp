@@ -190,6 +190,30 @@ TEST(AnalyticsTest, AFullDiskTakesTheEnginesStoreAndAnalyticsIntoMemoryTogetherA
   EXPECT_EQ(engine::AnalyticsStore::openFile(folder.path() / Analytics::kFileName)->events().size(), 3u);
 }
 
+// A log that cannot use its file from the start (here a folder stands where it would be) takes the
+// store into memory with it.
+TEST(AnalyticsTest, ALogThatOpensInMemoryTakesTheEnginesStoreThereWithIt) {
+  UserFolder folder;
+  fs::create_directories(folder.path() / Analytics::kFileName);
+  engine::HeadlessBackend backend;
+  engine::Engine e(backend, engine::EngineOptions{{}, folder.path(), false, false});
+  e.store().setInt("Level", 3);
+  ASSERT_EQ(e.store().path(), folder.path() / "store.sqlite");
+  CaptureSink log;
+  e.analytics().initialize();
+  EXPECT_TRUE(e.analytics().filePath().empty());
+  EXPECT_TRUE(e.store().path().empty()) << "the store went into memory with the log";
+  e.store().setInt("Level", 4);
+  e.analytics().addProgressionEvent(Complete, "LevelID 00003");
+  EXPECT_EQ(e.store().getInt("Level"), 4);
+  EXPECT_TRUE(e.store().path().empty()) << "and stays there, the log having no file to go back to";
+  ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.errors());
+  EXPECT_NE(log.errors()[0].find("the analytics log '" + (folder.path() / Analytics::kFileName).string() +
+                                 "' cannot be opened"),
+            std::string::npos)
+      << log.errors()[0];
+}
+
 TEST(AnalyticsTest, TheInMemoryOptionKeepsTheUserFolderUntouched) {
   UserFolder folder;
   engine::HeadlessBackend backend;

@@ -365,7 +365,15 @@ TYPED_TEST(StoreContract, AFullDiskLeavesTheRunInMemoryWithEverythingAndTheValue
     CaptureSink log;
     stores.refuseWrites(true);
     r.write(*store);
-    const std::optional<std::string> text = store->getText("LevelInProgress");
+    // Read at once, before any later write could put things right: the value whose write failed is
+    // the one the store holds, and every value of every kind held before came along.
+    EXPECT_FALSE(stores.onDisk(*store));
+    EXPECT_EQ(store->getInt("Level"), r.write == refused[0].write ? 5 : 4);
+    EXPECT_EQ(store->getText("LevelInProgress"), r.write == refused[1].write   ? std::optional(std::string(20000, 'n'))
+                                                 : r.write == refused[2].write ? std::nullopt
+                                                                               : std::optional<std::string>("saved on 4"));
+    EXPECT_EQ(store->getInt("Tutorial"), 1) << "what was stored goes along";
+    EXPECT_EQ(store->getText("Other"), "kept");
     store->setInt("Money", 10);
     store->eraseText("Other");
     stores.refuseWrites(false);
@@ -373,27 +381,20 @@ TYPED_TEST(StoreContract, AFullDiskLeavesTheRunInMemoryWithEverythingAndTheValue
     EXPECT_NE(log.errors()[0].find(r.said), std::string::npos) << log.errors()[0];
     EXPECT_NE(log.errors()[0].find("progress is kept in memory from now on"), std::string::npos) << log.errors()[0];
     EXPECT_FALSE(stores.onDisk(*store));
-    EXPECT_EQ(store->getInt("Tutorial"), 1) << "what was stored goes along";
     EXPECT_EQ(store->getInt("Money"), 10) << "and the run goes on";
     EXPECT_EQ(store->getText("Other"), std::nullopt);
     EXPECT_EQ(stores.durableInt("Level"), 4) << "the disk keeps its last good values";
     EXPECT_EQ(stores.durableText("LevelInProgress"), "saved on 4");
     EXPECT_EQ(stores.durableText("Other"), "kept");
-    // The value whose write failed is the one the store holds.
-    if (r.write == refused[0].write) {
-      EXPECT_EQ(store->getInt("Level"), 5);
-    } else if (r.write == refused[1].write) {
-      EXPECT_EQ(text, std::string(20000, 'n'));
-    } else {
-      EXPECT_EQ(text, std::nullopt);
-    }
   }
 }
 
 TYPED_TEST(StoreContract, WhenTheDiskTakesWritesAgainTheRunIsWrittenBackWithItsValues) {
   auto store = this->stores.open();
   store->setInt("Level", 4);
+  store->setInt("Tutorial", 1);
   store->setText("Gone", "erased while in memory");
+  store->setText("Kept", "kept from before the fall");
   this->stores.refuseWrites(true);
   {
     CaptureSink quiet;
@@ -414,6 +415,8 @@ TYPED_TEST(StoreContract, WhenTheDiskTakesWritesAgainTheRunIsWrittenBackWithItsV
   EXPECT_EQ(this->stores.durableInt("Money"), 10);
   EXPECT_EQ(this->stores.durableText("LevelInProgress"), "saved on 5");
   EXPECT_EQ(this->stores.durableText("Gone"), std::nullopt);
+  EXPECT_EQ(this->stores.durableInt("Tutorial"), 1) << "what the run held from before the fall is written back too";
+  EXPECT_EQ(this->stores.durableText("Kept"), "kept from before the fall");
   store->setInt("Level", 7);
   EXPECT_EQ(this->stores.durableInt("Level"), 7) << "and later writes are on the disk again";
   store.reset();
@@ -448,6 +451,50 @@ TYPED_TEST(StoreContract, TheStoreAndTheAnalyticsLogFallBackAndComeBackTogether)
             (std::vector<std::string>{"LevelID 00007", "LevelID 00008", "LevelID 00009"}));
   ASSERT_TRUE(log->append(event("LevelID 00010")));
   EXPECT_EQ(this->stores.durableEventIds().size(), 4u) << "the log writes to its file again";
+  EXPECT_EQ(capture.errors().size(), 1u);
+}
+
+// Going to the background may be the run's last moment: the store tries there too, with its log.
+TYPED_TEST(StoreContract, GoingToTheBackgroundWritesTheRunBackOnceTheDiskTakesIt) {
+  auto store = this->stores.open();
+  auto log = this->stores.openLog();
+  log->joinGroup(store->fallbackGroup());
+  store->setInt("Level", 4);
+  CaptureSink capture;
+  this->stores.refuseWrites(true);
+  store->setInt("Level", 5);
+  ASSERT_TRUE(log->append(event("LevelID 00004")));
+  store->sync();
+  EXPECT_FALSE(this->stores.onDisk(*store)) << "the disk is still full";
+  EXPECT_EQ(this->stores.durableInt("Level"), 4);
+  this->stores.refuseWrites(false);
+  store->sync();
+  EXPECT_TRUE(this->stores.onDisk(*store));
+  EXPECT_EQ(this->stores.durableInt("Level"), 5);
+  EXPECT_EQ(this->stores.durableEventIds(), std::vector<std::string>{"LevelID 00004"});
+  EXPECT_EQ(capture.errors().size(), 1u) << ::testing::PrintToString(capture.errors());
+}
+
+// The log joins the store's group when analytics starts, which may be after the store fell back.
+TYPED_TEST(StoreContract, ALogJoiningAStoreAlreadyInMemoryGoesThereWithItAndBackWithIt) {
+  auto store = this->stores.open();
+  auto log = this->stores.openLog();
+  ASSERT_TRUE(log->append(event("LevelID 00001")));
+  CaptureSink capture;
+  this->stores.refuseWrites(true);
+  store->setInt("Level", 2);
+  ASSERT_FALSE(this->stores.onDisk(*store));
+  log->joinGroup(store->fallbackGroup());
+  EXPECT_TRUE(log->append(event("LevelID 00002"))) << "kept in memory with the store's Level";
+  EXPECT_EQ(capture.errors().size(), 1u) << "the store said it; the log has nothing to add: "
+                                          << ::testing::PrintToString(capture.errors());
+  EXPECT_EQ(this->stores.durableEventIds(), std::vector<std::string>{"LevelID 00001"});
+  this->stores.refuseWrites(false);
+  EXPECT_TRUE(log->append(event("LevelID 00003")));
+  EXPECT_TRUE(this->stores.onDisk(*store)) << "the log's first write once there is room takes the store back too";
+  EXPECT_EQ(this->stores.durableInt("Level"), 2);
+  EXPECT_EQ(this->stores.durableEventIds(),
+            (std::vector<std::string>{"LevelID 00001", "LevelID 00002", "LevelID 00003"}));
   EXPECT_EQ(capture.errors().size(), 1u);
 }
 

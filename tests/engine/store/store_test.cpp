@@ -544,20 +544,36 @@ TEST(UserFolderLock, ALockFileThatIsALinkOrNoRegularFileIsRefusedAndNothingElseI
 }
 
 TEST(UserFolderLock, WhatTheHoldersFileSaysIsQuotedEscapedUnlessItIsAProcessId) {
-  TempDir dir;
-  const fs::path lock = dir.path / UserFolderLock::kFileName;
-  writeAll(lock, "\x1b[31mred\nrm -rf /\x07");
-  // Another program holds the file's lock without writing its id into it.
-  const int fd = open(lock.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  UserFolderLock second(dir.path);
-  EXPECT_TRUE(second.takenByAnother());
-  EXPECT_NE(second.problem().find("is held by another process (the file holds '\\x1b[31mred\\nrm -rf /\\x07')"),
-            std::string::npos)
-      << second.problem();
-  EXPECT_EQ(second.problem().find('\n'), std::string::npos);
-  close(fd);
+  const std::string twenty(20, '7');
+  const struct {
+    const char* what;
+    std::string holds;
+    std::string said;  // after "is held by "
+  } cases[] = {
+      {"its process id as the game writes it", "4321\n", "process 4321"},
+      {"an id ended by blanks and lines", "4321 \n \n", "process 4321"},
+      {"the longest id", twenty + "\n", "process " + twenty},
+      {"a number too long for an id", twenty + "7", "another process (the file holds '" + twenty + "7')"},
+      {"nothing", "", "another process"},
+      {"blanks alone", " \n", "another process"},
+      {"an id with a sign", "-4321", "another process (the file holds '-4321')"},
+      {"escapes", "\x1b[31mred\nrm -rf /\x07", "another process (the file holds '\\x1b[31mred\\nrm -rf /\\x07')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path lock = dir.path / UserFolderLock::kFileName;
+    writeAll(lock, c.holds);
+    // Another program holds the file's lock, having written that into it.
+    const int fd = open(lock.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    UserFolderLock second(dir.path);
+    EXPECT_TRUE(second.takenByAnother());
+    EXPECT_EQ(second.problem(), "'" + lock.string() + "' is held by " + c.said);
+    EXPECT_EQ(second.problem().find('\n'), std::string::npos);
+    close(fd);
+  }
 }
 
 }  // namespace

@@ -129,4 +129,28 @@ TEST(FrameClock, AFixedStepClockGivesEveryFrameOneStepAndCountsRealTimeInSteps) 
   EXPECT_DOUBLE_EQ(clock.realtime(), 6 * static_cast<double>(FrameClock::kStep));
 }
 
+// A stalled device, as tests feed it: the frame after the stall comes that much later in real time,
+// and covers at most the cap of game time; the frames after it are steps again.
+TEST(FrameClock, AFixedStepClockStalledMovesRealTimeByTheStallAndGameTimeByAtMostTheCap) {
+  FrameClock clock(FrameClock::Mode::FixedStep);
+  clock.beginFrame(0.0);
+  double real = FrameClock::kStep;
+  struct Stall {
+    double seconds;
+    float delta;
+  };
+  for (const Stall s : {Stall{0.35, FrameClock::kMaxDelta}, Stall{0.05, 0.05f}, Stall{0.018, 0.018f},
+                        Stall{0.015, 0.015f}, Stall{0.1, FrameClock::kMaxDelta}}) {
+    clock.stallNextFrame(s.seconds);
+    clock.beginFrame(0.0);
+    real += s.seconds;
+    EXPECT_NEAR(clock.delta(), s.delta, 1e-6f) << "a stall of " << s.seconds << " s";
+    EXPECT_NEAR(clock.realtime(), real, 1e-9) << "a stall of " << s.seconds << " s";
+    clock.beginFrame(0.0);
+    real += FrameClock::kStep;
+    EXPECT_FLOAT_EQ(clock.delta(), FrameClock::kStep) << "the frame after a stall of " << s.seconds << " s";
+    EXPECT_NEAR(clock.realtime(), real, 1e-9);
+  }
+}
+
 }  // namespace

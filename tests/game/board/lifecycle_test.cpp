@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -96,6 +97,15 @@ TEST(PieceComplete, CountsShakesAndWinsAtTheLastCellInOrder) {
     EXPECT_FALSE(p->_selectableByFinger->enabled());
     EXPECT_FALSE(p->_dragTranslateAlong->enabled());
   }
+
+  // The count can pass its goal: an event beyond it ends the level again, as the goal's own did.
+  w.journal.clear();
+  b.Receive(EventPieceComplete(0.0f));
+  EXPECT_EQ(b._complatedPieceCount, 13);
+  EXPECT_TRUE(log.contains(LogLevel::Info, "tamamlanan parça sayısı 13 gereken parça sayısı 12"));
+  EXPECT_EQ(w.journal, (std::vector<std::string>{"across:EventEndAnimation completes 1 frozen",
+                                                 "across:EventLevelComplete completes 2 frozen",
+                                                 "up:EventLevelComplete completes 2 frozen"}));
 }
 
 TEST(ClearLevel, LeavesNoPivotNoTweenAndNoObjectEvenDuringPopInAndNeonPlane) {
@@ -166,6 +176,36 @@ TEST(LevelFlow, NextRaisesLevelAndSetsTutorialRetryAndRestartRebuild) {
     EXPECT_EQ(b._SpawnSlots[0]->piece.get(), b._parentPiecesTutorial[0].get());
     EXPECT_EQ(w.countNamed("ReLoadAnim pivot"), 0);
     EXPECT_EQ(w.te.engine.analytics().storedEvents().back().id, "LevelID 0000" + std::to_string(c.level));
+  }
+}
+
+// The level number is a counter that can reach its largest value: the step before it still raises
+// it, and the next level from it plays that number again rather than wrapping below zero.
+TEST(LevelFlow, NextFromTheHighestLevelNumberPlaysItAgainAndTheStepBeforeStillRaisesIt) {
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  for (const int stored : {kHighest - 1, kHighest}) {
+    SCOPED_TRACE(stored);
+    TempDataFolder data;
+    // Level numbers past the last file wrap onto files 1 to 19: these two land on 1 and 2.
+    ASSERT_EQ((kHighest - 1) % 19, 1);
+    data.level(1, R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 0]]})");
+    data.level(2, R"({"Type": 2, "FullSlots": [], "LevelData": [[1, 0]]})");
+    data.write("LevelDatas/Camera.json", kCameraFile);
+    BoardWorld w(data);
+    w.model->Level(stored);
+    w.start();
+    w.te.frames(5);
+    CaptureSink log;
+    w.board->Receive(EventNextLevel());
+    EXPECT_EQ(w.model->Level(), kHighest);
+    if (stored == kHighest)
+      EXPECT_EQ(log.errors(), std::vector<std::string>{"Level 2147483647 is the highest level number; it is played again"});
+    else
+      EXPECT_EQ(log.errors(), std::vector<std::string>{});
+    w.te.frames(30);
+    EXPECT_FALSE(w.board->_SpawnSlots.empty()) << "a level is built";
+    EXPECT_EQ(w.te.engine.analytics().storedEvents().back().id, "LevelID 2147483647");
+    EXPECT_EQ(w.te.engine.analytics().storedEvents().back().status, engine::ProgressionStatus::Start);
   }
 }
 

@@ -93,6 +93,12 @@ TEST(LevelProgressTest, TheCountFollowsEachCompletionTheNextLevelAndARestart) {
   EXPECT_EQ(s.board->_complatedPieceCount, 0);
   EXPECT_EQ(labelOf(*s.progress).text(), count(0, 6)) << "in the frame of the restart";
   EXPECT_FLOAT_EQ(s.progress->FilledShare(), 0.0f);
+
+  // A count past its goal (a completion event beyond the last cell) says so, and the bar stays full.
+  s.board->_complatedPieceCount = 7;
+  s.frames(30);
+  EXPECT_EQ(labelOf(*s.progress).text(), count(7, 6));
+  EXPECT_FLOAT_EQ(s.progress->FilledShare(), 1.0f);
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

@@ -17,6 +17,7 @@
 #include "engine/haptics/haptics_device.h"
 #include "engine/store/key_value_store.h"
 #include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "game/drag/DemonstrationNotice.h"
 #include "tests/game/drag/touch_fixture.h"
@@ -121,6 +122,30 @@ TEST_F(TouchFeedback, TheSlotUnderAHeldStackGlowsExactlyWhenItWouldTakeTheStack)
   s.frames(60);
   EXPECT_EQ(a->slot.get(), s.spawn(0)) << "the highlight changed where the stack went";
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
+}
+
+// Held over a slot that takes it, the glow breathes: from seven tenths of its strength to all of it
+// and back, once every 1.1 s.
+TEST_F(TouchFeedback, TheGlowUnderAHeldStackBreathesBetweenSevenTenthsAndAllOfItsStrength) {
+  s.backend().play(FingerScript().down(s.centreOf(*s.spawn(0))).dragTo(s.centreOf(*s.cell(0)), 8).hold(150).up());
+  s.frames(12);
+  const engine::SceneObject* glow = s.highlight->HoverGlow();
+  ASSERT_NE(glow, nullptr);
+  const engine::SceneObject* fill = glow->transform().find("Fill") ? &glow->transform().find("Fill")->sceneObject() : nullptr;
+  ASSERT_NE(fill, nullptr);
+  const auto* renderer = fill->getComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(renderer && renderer->sharedMaterial());
+  const float full = s.highlight->_hoverColor.a * renderer->sharedMaterial()->mainColor().a;
+  float least = 1e9f, most = 0.0f;
+  for (int frame = 0; frame < 67; ++frame) {
+    ASSERT_EQ(s.highlight->HoveredSlot(), s.cell(0));
+    const float alpha = renderer->drawnMaterial()->mainColor().a / full;
+    least = std::min(least, alpha);
+    most = std::max(most, alpha);
+    s.frame();
+  }
+  EXPECT_NEAR(most, 1.0f, 0.01f);
+  EXPECT_NEAR(least, 0.7f, 0.01f);
 }
 
 // A refused stack flies back for 12 frames; in the frame it is home its own cell starts to pulse, and
@@ -360,10 +385,18 @@ TEST(DemonstrationTouch, TheNoticeShowsInTheFrameOfTheTouchForAFewSecondsAndNotF
   s.frame();
   EXPECT_TRUE(notice->IsShowing()) << "not in the frame of the touch";
   EXPECT_FALSE(s.engine().input().enabled()) << "the demonstration's fingers-off ended";
-  s.frames(149);
+  // Another touch while it shows: its 2.5 s count from that touch.
+  s.frames(89);
+  EXPECT_TRUE(notice->IsShowing());
+  s.backend().tap(s.centreOf(*s.spawn(1)));
+  s.frame();
+  s.frames(60);
+  EXPECT_TRUE(notice->IsShowing()) << "gone 2.5 s after the first touch, though another came since";
+  s.frames(89);
   EXPECT_TRUE(notice->IsShowing());
   s.frames(2);
   EXPECT_FALSE(notice->IsShowing()) << "still there 2.5 s after the touch";
+  EXPECT_TRUE(s.drag->isDemonstrating()) << "the demonstration went on meanwhile";
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 

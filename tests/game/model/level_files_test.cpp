@@ -244,38 +244,81 @@ TEST_F(LevelFilesTest, LevelKeysThatNoFieldReadsAreIgnored) {
   EXPECT_EQ(record->LevelData, (std::vector<std::vector<int>>{{1, 0}}));
 }
 
-TEST_F(LevelFilesTest, ALevelFileThatGivesNoRecordSaysWhyWithoutLogging) {
+// What a data file is refused for holds for every kind of data file the game reads: a level file and
+// the camera file alike, each read through its own caller of the shared guard.
+TEST_F(LevelFilesTest, ALevelOrCameraFileThatGivesNoRecordSaysWhyWithoutLogging) {
   const fs::path folder = dir / "LevelDatas";
-  const fs::path file = folder / "LevelData_0005.json";
-  const std::string cannotRead = "cannot read '" + file.string() + "': ";
+  struct Kind {
+    const char* name;
+    fs::path file;
+    std::function<std::string(GameModel&)> read;  // the problem the model gives, "" when it gave a record
+  };
+  const std::vector<Kind> kinds = {
+      {"level file", folder / "LevelData_0005.json",
+       [](GameModel& model) {
+         const auto read = model.ReadLevelData(5);
+         EXPECT_EQ(read.file, "LevelDatas/LevelData_0005.json");
+         EXPECT_EQ(read.problem.empty(), read.record.has_value()) << read.problem;
+         return read.problem;
+       }},
+      {"camera file", folder / "Camera.json",
+       [](GameModel& model) {
+         const auto read = model.ReadCameraDataList();
+         EXPECT_EQ(read.file, "LevelDatas/Camera.json");
+         EXPECT_EQ(read.problem.empty(), read.list.has_value()) << read.problem;
+         return read.problem;
+       }},
+  };
   struct Case {
     const char* what;
-    std::function<void()> make;
-    std::string problem;
+    std::function<void(const fs::path&)> make;
+    std::string problem;  // after "cannot read 'file': " when it starts with ':'
+  };
+  const auto text = [](std::string contents) {
+    return [contents](const fs::path& file) { std::ofstream(file, std::ios::binary) << contents; };
   };
   const std::vector<Case> cases = {
-      {"missing", [] {}, cannotRead + "No such file or directory"},
-      {"empty", [&] { write(file.filename(), ""); }, "the file is empty"},
-      {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, cannotRead + "it is a FIFO, not a regular file"},
-      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
-       cannotRead + "it is a character device, not a regular file"},
-      {"link loop", [&] { fs::create_symlink(file, file); }, cannotRead + "Too many levels of symbolic links"},
-      {"folder", [&] { fs::create_directory(file); }, cannotRead + "it is a folder, not a regular file"},
-      {"larger than any level", [&] { write(file.filename(), std::string(GameModel::MaxDataFileBytes + 1, ' ')); },
-       cannotRead + "it holds 1048577 bytes, more than the 1048576 a file of this kind may have"},
-      {"fraction", [&] { write(file.filename(), R"({"Type": 1, "FullSlots": [], "LevelData": [[1, 2.5]]})"); },
-       "LevelData[0][1]: the number 2.5 is not a whole number"},
-      {"negative Type", [&] { write(file.filename(), R"({"Type": -1, "FullSlots": [], "LevelData": [[1, 0]]})"); },
-       "its Type -1 is negative"},
+      {"missing", [](const fs::path&) {}, ":No such file or directory"},
+      {"empty", text(""), "the file is empty"},
+      {"FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       ":it is a FIFO, not a regular file"},
+      {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+       ":it is a character device, not a regular file"},
+      {"link loop", [](const fs::path& file) { fs::create_symlink(file, file); }, ":Too many levels of symbolic links"},
+      {"folder", [](const fs::path& file) { fs::create_directory(file); }, ":it is a folder, not a regular file"},
+      {"a byte over the cap", text(std::string(GameModel::MaxDataFileBytes + 1, ' ')),
+       ":it holds 1048577 bytes, more than the 1048576 a file of this kind may have"},
   };
   GameModel model(*store, dir);
-  for (const Case& c : cases) {
-    fs::remove_all(file);
-    c.make();
-    const auto read = model.ReadLevelData(5);
-    EXPECT_EQ(read.file, "LevelDatas/LevelData_0005.json") << c.what;
-    EXPECT_FALSE(read.record) << c.what;
-    EXPECT_EQ(read.problem, c.problem) << c.what;
+  for (const Kind& kind : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.what);
+      fs::remove_all(kind.file);
+      c.make(kind.file);
+      const std::string expected =
+          c.problem.front() == ':' ? "cannot read '" + kind.file.string() + "': " + c.problem.substr(1) : c.problem;
+      EXPECT_EQ(kind.read(model), expected);
+    }
+    // At the cap exactly, the file is read: what it holds is judged as a record.
+    fs::remove_all(kind.file);
+    std::string atCap = kind.file.filename() == "Camera.json" ? R"({"CameraDatas": []})"
+                                                               : R"({"Type": 1, "FullSlots": [], "LevelData": [[1, 0]]})";
+    atCap.resize(GameModel::MaxDataFileBytes, ' ');
+    text(atCap)(kind.file);
+    EXPECT_EQ(kind.read(model), "") << kind.name << " of exactly the cap";
+  }
+  const struct {
+    const char* what;
+    const char* text;
+    const char* problem;
+  } records[] = {
+      {"fraction", R"({"Type": 1, "FullSlots": [], "LevelData": [[1, 2.5]]})",
+       "LevelData[0][1]: the number 2.5 is not a whole number"},
+      {"negative Type", R"({"Type": -1, "FullSlots": [], "LevelData": [[1, 0]]})", "its Type -1 is negative"},
+  };
+  for (const auto& r : records) {
+    write("LevelData_0005.json", r.text);
+    EXPECT_EQ(kinds[0].read(model), r.problem) << r.what;
   }
   // Level 24 wraps to file 5: the file it read is the one named.
   EXPECT_EQ(model.ReadLevelData(24).file, "LevelDatas/LevelData_0005.json");

@@ -3,9 +3,17 @@
 // it gets by default suits the picture's shape.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
+#include "engine/core/digest.h"
+#include "engine/store/key_value_store.h"
+#include "game/model/GameModel.h"
 #include "game/model/LevelDataValidation.h"
 #include "game/model/LevelLayout.h"
 #include "game/model/PlayerLevel.h"
@@ -108,6 +116,55 @@ TEST(PlayerLevel, AStoredLevelWhosePictureLeavesTheUserFolderIsNotRead) {
   }
   EXPECT_FALSE(ReadPlayerLevel(R"({"Version": 2})").level);
   EXPECT_FALSE(ReadPlayerLevel("not json").level);
+}
+
+// The kept picture is read like every picture from outside: a regular file within the pictures'
+// limit, and the very one the level was made with.
+TEST(PlayerLevel, TheKeptPictureIsReadOnlyWhenItIsTheRegularFileWithinTheLimitThatTheLevelNames) {
+  namespace fs = std::filesystem;
+  const fs::path user = fs::temp_directory_path() / ("picstack-kept-picture-" + std::to_string(::getpid()));
+  fs::remove_all(user);
+  fs::create_directories(user / GameModel::PlayerLevelFolder);
+  const fs::path file = user / "PlayerLevel" / "Picture-1.jpg";
+  const std::string bytes = engine::encodeJpeg(testing_support::photoLike(896, 768));
+  auto store = engine::KeyValueStore::openInMemory();
+  GameModel model(*store, fs::temp_directory_path(), user);
+  PlayerLevel level;
+  level.Name = "photo.jpg";
+  level.Picture = "PlayerLevel/Picture-1.jpg";
+  level.PictureDigest = engine::digestOf(bytes);
+  level.Filler = {0.5f, 0.5f, 0.5f};
+  model.PlayerLevelText(level.ToText());
+  const std::uintmax_t limit = engine::PictureLimits{}.maxBytes;
+  const std::string cannotRead = "its picture cannot be read: cannot read '" + file.string() + "': ";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string problem;  // empty: read
+  } cases[] = {
+      {"the picture it was made with", [&] { testing_support::writeFile(file, bytes); }, ""},
+      {"missing", [] {}, cannotRead + "No such file or directory"},
+      {"a folder", [&] { fs::create_directory(file); }, cannotRead + "it is a folder, not a regular file"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, cannotRead + "it is a FIFO, not a regular file"},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+       cannotRead + "it is a character device, not a regular file"},
+      {"a byte over the limit", [&] { testing_support::writeFile(file, ""); fs::resize_file(file, limit + 1); },
+       cannotRead + "it holds 33554433 bytes, more than the 33554432 a file of this kind may have"},
+      {"at the limit, but another picture", [&] { testing_support::writeFile(file, ""); fs::resize_file(file, limit); },
+       "its picture '" + file.string() + "' is not the one it was made with"},
+      {"changed by a byte", [&] { testing_support::writeFile(file, bytes.substr(0, bytes.size() - 1) + "x"); },
+       "its picture '" + file.string() + "' is not the one it was made with"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file);
+    c.make();
+    const PlayerLevelDataRead read = model.ReadPlayerLevel();
+    EXPECT_EQ(read.read.problem, c.problem);
+    EXPECT_EQ(read.level.has_value(), c.problem.empty());
+    EXPECT_EQ(read.read.file, "your picture 'photo.jpg'");
+  }
+  fs::remove_all(user);
 }
 
 }  // namespace

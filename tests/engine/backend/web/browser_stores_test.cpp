@@ -78,6 +78,25 @@ TEST(BrowserAnalyticsStore, AppendsEventsInOrderAndAReopenedLogGoesOnAfterThem) 
   EXPECT_EQ(storage->get("picstack.analytics.0000000011").has_value(), true);
 }
 
+// The entry numbers are a counter with a largest value: the last number is taken, the one after it
+// is not, and the log says so once.
+TEST(BrowserAnalyticsStore, TheLastEntryNumberIsTakenAndNoneAfterIt) {
+  auto storage = std::make_shared<MemoryTextStorage>();
+  storage->set("picstack.analytics.9999999998", R"({"status":"Start","id":"LevelID 00001","wallTime":"t","realtime":1})");
+  BrowserAnalyticsStore log(storage, "picstack.analytics.");
+  engine::CaptureSink capture;
+  EXPECT_TRUE(log.append(event(ProgressionStatus::Complete, "LevelID 00001", 2.0)));
+  EXPECT_TRUE(storage->get("picstack.analytics.9999999999").has_value());
+  EXPECT_FALSE(log.append(event(ProgressionStatus::Start, "LevelID 00002", 3.0)));
+  EXPECT_FALSE(log.append(event(ProgressionStatus::Complete, "LevelID 00002", 4.0)));
+  EXPECT_EQ(storage->keys("picstack.analytics.").size(), 2u) << "nothing is written under an eleven-digit key";
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("'LevelID 00002' is lost"), std::string::npos) << capture.errors()[0];
+  const std::vector<ProgressionEvent> events = log.events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events.back().status, ProgressionStatus::Complete);
+}
+
 TEST(BrowserAnalyticsStore, EntriesThatAreNoEventsAreLoggedAndLeftOut) {
   auto storage = std::make_shared<MemoryTextStorage>();
   storage->set("picstack.analytics.0000000000", "not json");

@@ -454,11 +454,21 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
       store.setText(kSavedKey, saved.dump());
     };
   };
-  // The board makes a piece of every number of every list but the last (the cell); the spawn row holds three.
+  // The board makes a piece of every number of every list but the last (the cell).
+  const nlohmann::json level = nlohmann::json::parse(levelText.str());
   int pieces = 0;
   for (const char* lists : {"LevelData", "FullSlots"})
-    for (const auto& list : nlohmann::json::parse(levelText.str()).at(lists)) pieces += static_cast<int>(list.size()) - 1;
+    for (const auto& list : level.at(lists)) pieces += static_cast<int>(list.size()) - 1;
   const std::string pastTheLastPiece = fmt::format("Board[0] names piece {0}, and the board has {0}", pieces);
+  // The spawn row's length is the board's, as the game builds it.
+  const int spawnSlots = [&] {
+    testing_support::LevelDataFolder data(PICSTACK_DATA_DIR, {{2, levelText.str()}});
+    UserFolder fresh;
+    GameRun reference(data.path(), fresh, kLevel, 1);
+    return static_cast<int>(reference.board()._SpawnSlots.size());
+  }();
+  const std::string pastTheLastSpawnSlot =
+      fmt::format("Spawn[0] stands on spawn slot {0}, and the board has {0}", spawnSlots);
   const Mismatch cases[] = {
       {"another level stored", [](engine::KeyValueStore& store, const fs::path&) { store.setInt("Level", 3); },
        "the saved level in progress is of level 2, not of the stored level 3; it is dropped and level 3 starts afresh"},
@@ -480,8 +490,8 @@ TEST(ResumeLevel, ASavedLevelThatDoesNotMatchIsDroppedWithAWarningAndTheLevelIsD
        "Board[0] names piece 900, and the board has"},
       {"the piece one past the last",
        editSaved([pieces](nlohmann::json& j) { j["Board"][0]["Pieces"].push_back(pieces); }), pastTheLastPiece.c_str()},
-      {"the spawn slot one past the last", editSaved([](nlohmann::json& j) { j["Spawn"][0]["Slot"] = 3; }),
-       "Spawn[0] stands on spawn slot 3, and the board has 3"},
+      {"the spawn slot one past the last",
+       editSaved([spawnSlots](nlohmann::json& j) { j["Spawn"][0]["Slot"] = spawnSlots; }), pastTheLastSpawnSlot.c_str()},
       {"a piece twice",
        editSaved([](nlohmann::json& j) { j["Board"][0]["Pieces"].push_back(j["Board"][0]["Pieces"][0]); }),
        "Board[0] names piece"},

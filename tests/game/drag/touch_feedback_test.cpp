@@ -396,7 +396,7 @@ TEST(DemonstrationTouch, TheNoticeShowsInTheFrameOfTheTouchForAFewSecondsAndNotF
   EXPECT_TRUE(notice->IsShowing());
   s.frames(2);
   EXPECT_FALSE(notice->IsShowing()) << "still there 2.5 s after the touch";
-  EXPECT_TRUE(s.drag->isDemonstrating()) << "the demonstration went on meanwhile";
+  EXPECT_TRUE(s.tutorial->isDemonstrating()) << "the demonstration went on meanwhile";
   EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 
@@ -428,7 +428,7 @@ TEST(PulseContrast, TheMissPulseStandsOutAlongEveryEdgeOfEveryCellOfEveryLevel) 
   };
   for (int level = 0; level < 20; ++level) {
     char name[64];
-    std::snprintf(name, sizeof name, "Pictures/Level_%02d.png", level);
+    std::snprintf(name, sizeof name, "Pictures/Level_%02d.jpg", level);
     const auto picture = engine::Texture::load(std::filesystem::path(PICSTACK_DATA_DIR) / name);
     ASSERT_TRUE(picture) << name;
     const int cell = 128, columns = picture->width() / cell, rows = picture->height() / cell, band = cell / 10;

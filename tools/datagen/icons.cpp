@@ -16,6 +16,21 @@ Rgb landscape(glm::vec2 p) {
   return mix(hex(0x8FD3FF), hex(0xCFEFFF), p.y / hill);
 }
 
+// A stack seen from above: four square ring steps, the outermost `outer` from the centre to a side,
+// each `width` of it wide with `gap` of it between, corners rounded by `rounding` of a step's
+// half-size; the innermost is a whole square. Step k of four, outermost first.
+struct RingSteps {
+  float width, gap, rounding;
+};
+
+Sdf ringStep(glm::vec2 centre, float outer, int k, RingSteps steps) {
+  const float width = outer * steps.width, gap = outer * steps.gap;
+  const float half = outer - static_cast<float>(k) * (width + gap);
+  const float radius = half * steps.rounding;
+  return k == 3 ? box(centre, glm::vec2(half), radius)
+                : subtract(box(centre, glm::vec2(half), radius), box(centre, glm::vec2(half - width), radius * 0.5f));
+}
+
 Canvas icon(int size, bool maskable) {
   const float s = static_cast<float>(size);
   const glm::vec2 centre{s * 0.5f, s * 0.5f};
@@ -30,12 +45,8 @@ Canvas icon(int size, bool maskable) {
   const glm::vec2 corner = centre - glm::vec2(outer);
   const auto picture = [&](glm::vec2 p) { return landscape((p - corner) / (2.0f * outer)); };
   c.fill(box(centre + glm::vec2(0.0f, s * 0.025f), glm::vec2(outer), outer * 0.12f), Rgb(0.0f), 0.3f);
-  const float width = outer * 0.2f, gap = outer * 0.055f;
   for (int k = 0; k < 4; ++k) {
-    const float half = outer - static_cast<float>(k) * (width + gap);
-    const float radius = half * 0.12f;
-    const Sdf ringShape = k == 3 ? box(centre, glm::vec2(half), radius)
-                                 : subtract(box(centre, glm::vec2(half), radius), box(centre, glm::vec2(half - width), radius * 0.5f));
+    const Sdf ringShape = ringStep(centre, outer, k, {0.2f, 0.055f, 0.12f});
     c.fill(ringShape, hex(0x15305E));
     c.fill(ringShape, picture, 0.96f);
   }
@@ -64,14 +75,7 @@ Canvas paintSplash() {
         c.fill(box(centre, glm::vec2(outer), outer * 0.08f), [&](glm::vec2 p) { return mix(at(p), Rgb(1.0f), 0.6f); });
         continue;
       }
-      const float width = outer * 0.22f, gap = outer * 0.035f;
-      for (int k = 0; k < 4; ++k) {
-        const float half = outer - static_cast<float>(k) * (width + gap);
-        const float radius = half * 0.08f;
-        const Sdf ring = k == 3 ? box(centre, glm::vec2(half), radius)
-                                : subtract(box(centre, glm::vec2(half), radius), box(centre, glm::vec2(half - width), radius * 0.5f));
-        c.fill(ring, at);
-      }
+      for (int k = 0; k < 4; ++k) c.fill(ringStep(centre, outer, k, {0.22f, 0.035f, 0.08f}), at);
     }
   }
   return c;

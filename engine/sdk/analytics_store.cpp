@@ -81,26 +81,19 @@ class SqliteAnalyticsStore final : public AnalyticsStore {
 
 void SqliteAnalyticsStore::keepInMemory() {
   if (path_.empty() || !db_) return;
-  sqlite3* memory = copyIntoMemory(db_, analyticsSpec());
-  if (!memory) return;
   finalize();
-  file_ = db_;
-  db_ = memory;
-  path_.clear();
+  if (moveIntoMemory(db_, file_, analyticsSpec())) path_.clear();
   prepare();
 }
 
 bool SqliteAnalyticsStore::writeBack() {
   // A log made in memory has nothing to go back to, and holds the group back from nothing.
   if (!path_.empty() || filePath_.empty()) return true;
-  if (!file_ || !engine::writeBack(db_, file_)) return false;
   finalize();
-  sqlite3_close(db_);
-  db_ = file_;
-  file_ = nullptr;
-  path_ = filePath_;
+  const bool back = moveBackToFile(db_, file_);
+  if (back) path_ = filePath_;
   prepare();
-  return true;
+  return back;
 }
 
 bool SqliteAnalyticsStore::insert(const ProgressionEvent& event) {

@@ -238,6 +238,22 @@ bool writeBack(sqlite3* memory, sqlite3* file) {
   return sqlite3_backup_finish(backup) == SQLITE_OK;
 }
 
+bool moveIntoMemory(sqlite3*& db, sqlite3*& file, const DatabaseSpec& spec) {
+  sqlite3* memory = copyIntoMemory(db, spec);
+  if (!memory) return false;
+  file = db;
+  db = memory;
+  return true;
+}
+
+bool moveBackToFile(sqlite3*& db, sqlite3*& file) {
+  if (!file || !writeBack(db, file)) return false;
+  sqlite3_close(db);
+  db = file;
+  file = nullptr;
+  return true;
+}
+
 bool sequenceExhausted(sqlite3* db, int failure, const std::string& table) {
   if ((failure & 0xFF) != SQLITE_FULL) return false;
   sqlite3_stmt* stmt = nullptr;

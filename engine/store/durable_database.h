@@ -54,6 +54,16 @@ sqlite3* copyIntoMemory(sqlite3* db, const DatabaseSpec& spec);
 // with the file as it was, when the file cannot take it (a disk still full).
 bool writeBack(sqlite3* memory, sqlite3* file);
 
+// A store that lives in its file and goes into memory when the file refuses a write, and back when
+// the file takes one again. Its statements must be finalized before either move (both change `db`)
+// and prepared again after it.
+// Into memory: `db` becomes a copy in memory of everything it held, `file` the connection to the file,
+// kept for the way back. False, with both as they were, when no copy can be made.
+bool moveIntoMemory(sqlite3*& db, sqlite3*& file, const DatabaseSpec& spec);
+// Back: everything `db` holds is written into `file`, which becomes `db` again; the copy in memory is
+// closed. False, with both as they were, when the file cannot take it.
+bool moveBackToFile(sqlite3*& db, sqlite3*& file);
+
 // Whether an insert into the table that failed with `failure` (its extended result code) did so
 // because the table's sequence of row numbers is used up (SQLite calls that "database or disk is
 // full" too).

@@ -134,26 +134,19 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 
 void SqliteKeyValueStore::keepInMemory() {
   if (path_.empty()) return;
-  sqlite3* memory = copyIntoMemory(db_, storeSpec());
-  if (!memory) return;
   finalize();
-  file_ = db_;
-  db_ = memory;
-  path_.clear();
+  if (moveIntoMemory(db_, file_, storeSpec())) path_.clear();
   prepare();
 }
 
 bool SqliteKeyValueStore::writeBack() {
   // A store made in memory (or a copy of another game's) has nothing to go back to.
   if (!path_.empty() || filePath_.empty()) return true;
-  if (!file_ || !engine::writeBack(db_, file_)) return false;
   finalize();
-  sqlite3_close(db_);
-  db_ = file_;
-  file_ = nullptr;
-  path_ = filePath_;
+  const bool back = moveBackToFile(db_, file_);
+  if (back) path_ = filePath_;
   prepare();
-  return true;
+  return back;
 }
 
 std::optional<int> SqliteKeyValueStore::lookup(std::string_view key) const {
